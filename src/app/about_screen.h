@@ -1,0 +1,8 @@
+// The About panel.
+#pragma once
+
+namespace clayvane {
+
+void aboutScreen();
+
+}  // namespace clayvane

@@ -1,0 +1,42 @@
+// Writing a host file so that a failure never leaves an emptied or half-written file where an
+// old one stood: the bytes go to a hidden temporary file in the same directory, which is
+// renamed over the target only once it is complete.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace clayvane {
+
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile();  // an unfinished file is discarded
+
+  // Creates the temporary file beside target; false (errno set) when that is not possible.
+  bool open(const std::string& target);
+  // Appends bytes; false when fewer than all could be written.
+  bool write(const void* data, std::size_t size);
+  bool write(std::string_view text) { return write(text.data(), text.size()); }
+  // Makes the file the target: optionally flushes it to the disk, then renames it over the
+  // target. False (and the temporary file removed) when any step fails.
+  bool commit(bool sync);
+  // Removes the temporary file; the target is left as it was.
+  void discard();
+
+  bool isOpen() const { return fd_ >= 0; }
+  const std::string& temporaryPath() const { return tempPath_; }
+
+ private:
+  int fd_ = -1;
+  std::string target_;
+  std::string tempPath_;
+};
+
+// Temporary files start with this prefix, which no 8.3 directory listing can show.
+inline constexpr std::string_view kTemporaryPrefix = ".clayvane-tmp-";
+
+}  // namespace clayvane
