@@ -1,0 +1,152 @@
+// Exact, allocation-free decimal formatting of indices and one-decimal coordinates.
+#include "vrml/number_format.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+#include <string>
+
+#include "vrml/vrml_text.h"
+
+namespace clayvane::numberformat {
+namespace {
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the digits of value ending just before end; returns where they start.
+char* writeDigitsBackwards(char* end, std::uint64_t value) {
+  while (value >= 100) {
+    const auto pair = static_cast<std::size_t>(value % 100) * 2;
+    value /= 100;
+    end -= 2;
+    std::memcpy(end, kDigitPairs + pair, 2);
+  }
+  if (value >= 10) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + static_cast<std::size_t>(value) * 2, 2);
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
+// Copies [begin, end) to out, right-aligned in at least 4 characters.
+char* copyPadded(char* out, const char* begin, const char* end) {
+  const auto length = static_cast<std::size_t>(end - begin);
+  for (std::size_t pad = length; pad < 4; ++pad) *out++ = ' ';
+  std::memcpy(out, begin, length);
+  return out + length;
+}
+
+// The decimal digits of mantissa * 2^shift, exactly, for the magnitudes whose tenths do not
+// fit 64 bits. Writes backwards ending before end; returns where the digits start.
+char* writeBigDigitsBackwards(char* end, std::uint64_t mantissa, int shift) {
+  // mantissa < 2^57 and shift < 1024: at most 1081 bits.
+  constexpr std::size_t kLimbs = 34;
+  std::array<std::uint32_t, kLimbs> limbs{};
+  const auto word = static_cast<std::size_t>(shift / 32);
+  const int bit = shift % 32;
+  const std::uint64_t low = mantissa << bit;
+  const std::uint64_t high = bit == 0 ? 0 : mantissa >> (64 - bit);
+  limbs[word] = static_cast<std::uint32_t>(low);
+  limbs[word + 1] = static_cast<std::uint32_t>(low >> 32);
+  limbs[word + 2] = static_cast<std::uint32_t>(high);
+
+  std::size_t used = word + 3;
+  while (used > 0 && limbs[used - 1] == 0) --used;
+  while (used > 0) {
+    // Divide by 10^9 and write the remainder as nine digits (the last chunk without zeros).
+    std::uint64_t remainder = 0;
+    for (std::size_t i = used; i-- > 0;) {
+      const std::uint64_t current = (remainder << 32) | limbs[i];
+      limbs[i] = static_cast<std::uint32_t>(current / 1000000000U);
+      remainder = current % 1000000000U;
+    }
+    while (used > 0 && limbs[used - 1] == 0) --used;
+    if (used == 0) return writeDigitsBackwards(end, remainder);
+    for (int i = 0; i < 9; ++i) {
+      *--end = static_cast<char>('0' + remainder % 10);
+      remainder /= 10;
+    }
+  }
+  return end;
+}
+
+}  // namespace
+
+char* writeInt(char* out, std::int32_t value) {
+  std::array<char, kMaxIntChars> buffer;
+  char* const end = buffer.data() + buffer.size();
+  const bool negative = value < 0;
+  const std::uint32_t magnitude =
+      negative ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  char* begin = writeDigitsBackwards(end, magnitude);
+  if (negative) *--begin = '-';
+  const auto length = static_cast<std::size_t>(end - begin);
+  std::memcpy(out, begin, length);
+  return out + length;
+}
+
+char* writeCoordinate(char* out, double value) {
+  std::array<char, kMaxCoordinateChars> buffer;
+  char* const end = buffer.data() + buffer.size();
+
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const bool signBit = (bits >> 63) != 0;
+  const auto exponentBits = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+
+  if (exponentBits == 0x7FF) {
+    const char* text = fraction != 0 ? "nan" : (signBit ? "-inf" : "inf");
+    return copyPadded(out, text, text + std::strlen(text));
+  }
+
+  // |value| = mantissa * 2^exponent exactly; tenths = round(|value| * 10), halves up.
+  const std::uint64_t mantissa =
+      exponentBits == 0 ? fraction : (fraction | (std::uint64_t{1} << 52));
+  const int exponent = (exponentBits == 0 ? 1 : exponentBits) - 1075;
+  const std::uint64_t scaled = mantissa * 10;  // below 2^57
+
+  char* begin = nullptr;
+  if (exponent > 6) {
+    // Whole numbers of 2^63 and more: exact big-integer digits, then the point before the last.
+    begin = writeBigDigitsBackwards(end - 1, scaled, exponent);
+    end[-1] = end[-2];
+    end[-2] = '.';
+  } else {
+    std::uint64_t tenths = 0;
+    if (exponent >= 0) {
+      tenths = scaled << exponent;
+    } else if (exponent > -58) {
+      const int shift = -exponent;
+      const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+      tenths = (scaled >> shift) + (rest >= (std::uint64_t{1} << (shift - 1)) ? 1 : 0);
+    }
+    end[-1] = static_cast<char>('0' + tenths % 10);
+    end[-2] = '.';
+    begin = writeDigitsBackwards(end - 2, tenths / 10);
+  }
+  if (signBit && value != 0.0) *--begin = '-';
+  return copyPadded(out, begin, end);
+}
+
+}  // namespace clayvane::numberformat
+
+namespace clayvane {
+
+std::string formatInt(std::int32_t value) {
+  std::array<char, numberformat::kMaxIntChars> buffer{};
+  char* const end = numberformat::writeInt(buffer.data(), value);
+  return std::string(buffer.data(), end);
+}
+
+std::string formatCoordinate(double value) {
+  std::array<char, numberformat::kMaxCoordinateChars> buffer{};
+  char* const end = numberformat::writeCoordinate(buffer.data(), value);
+  return std::string(buffer.data(), end);
+}
+
+}  // namespace clayvane
