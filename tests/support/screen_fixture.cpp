@@ -1,0 +1,166 @@
+// Screen-test helpers: the start-up set-up under a headless script, pixel and page checks,
+// page dumps of failed tests and a temporary working directory per test.
+#include "screen_fixture.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/input_feed.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "shape/shape_store.h"
+#include "ui/graphics_startup.h"
+#include "ui/pointer.h"
+
+namespace clayvane::test {
+
+void setUpScreen(const ScreenRun& run) {
+  initgraph(kVgaDriver, kVgaMedMode, "");
+  buildCursorSprites();
+  if (run.input == Input::Mouse) {
+    feedMousePosition(run.pointer.x, run.pointer.y);
+    pointerState.mousePresent = detectMouse() != 0;
+    setMouseRange(0, 0, getmaxx(), getmaxy());
+  } else {
+    pointerState.mousePresent = false;
+    setTypematic(0, 0);
+  }
+  pointerState.x = run.pointer.x;
+  pointerState.y = run.pointer.y;
+}
+
+headless::RunOutcome runScreen(const ScreenRun& run, std::string_view script,
+                               const std::function<void()>& screen) {
+  std::string full = run.input == Input::Mouse ? "mouse on\n" : "mouse off\n";
+  full += script;
+  return headless::runScript(full, [&] {
+    setUpScreen(run);
+    screen();
+    return 0;
+  });
+}
+
+std::string scriptOf(std::initializer_list<std::string_view> lines) {
+  std::string out;
+  for (std::string_view line : lines) {
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+int pixel(int x, int y, int page) {
+  return pagePixel(page, x, y);
+}
+
+::testing::AssertionResult rectIs(int x1, int y1, int x2, int y2, int colour, int page) {
+  int wrong = 0;
+  std::ostringstream first;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      const int actual = pagePixel(page, x, y);
+      if (actual != colour) {
+        if (wrong == 0) first << "(" << x << ", " << y << ") is " << actual;
+        ++wrong;
+      }
+    }
+  }
+  if (wrong == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "rectangle (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ") should be colour "
+         << colour << ": " << wrong << " pixels differ, first " << first.str();
+}
+
+int countColour(int x1, int y1, int x2, int y2, int colour, int page) {
+  int count = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (pagePixel(page, x, y) == colour) ++count;
+  return count;
+}
+
+Page snapshot(int page) {
+  return pageData(page);
+}
+
+::testing::AssertionResult pagesEqual(const Page& expected, const Page& actual) {
+  int wrong = 0;
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i] != actual[i]) {
+      if (wrong == 0) first = i;
+      ++wrong;
+    }
+  }
+  if (wrong == 0) return ::testing::AssertionSuccess();
+  const int x = static_cast<int>(first % kScreenWidth);
+  const int y = static_cast<int>(first / kScreenWidth);
+  return ::testing::AssertionFailure()
+         << wrong << " pixels differ, first at (" << x << ", " << y << "): expected "
+         << int{expected[first]} << ", got " << int{actual[first]};
+}
+
+void dumpPagesOnFailure() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (info == nullptr || !::testing::Test::HasFailure()) return;
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  const std::filesystem::path dumps = CLAYVANE_TEST_DUMPS;
+  std::error_code ignored;
+  std::filesystem::create_directories(dumps, ignored);
+  for (int page = 0; page < kPageCount; ++page) {
+    const auto path = dumps / (name + ".page" + std::to_string(page) + ".png");
+    if (headless::writePagePng(page, path.string()))
+      std::cerr << "page " << page << " written to " << path.string() << "\n";
+  }
+}
+
+TempDirectory::TempDirectory() : previous_(std::filesystem::current_path()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "clayvane-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "cannot make a temporary directory";
+    path_ = previous_;
+    return;
+  }
+  path_ = pattern;
+  std::filesystem::current_path(path_);
+}
+
+TempDirectory::~TempDirectory() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  if (path_ != previous_) std::filesystem::remove_all(path_, ignored);
+}
+
+void writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
+std::string readFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void makeReadOnly(const std::filesystem::path& path) {
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0) << "cannot make " << path << " read-only";
+}
+
+void ScreenTest::SetUp() {
+  shapeStore = ShapeStore{};
+  pointerState = PointerState{};
+}
+
+void ScreenTest::TearDown() {
+  dumpPagesOnFailure();
+  shapeStore = ShapeStore{};
+  pointerState = PointerState{};
+}
+
+}  // namespace clayvane::test

@@ -1,0 +1,87 @@
+// Shared helpers for screen tests: a fixture that resets the shared state and works in a fresh
+// temporary directory, a runner that starts a screen the way the program does (without the
+// start-up notice) under a headless script, and pixel and page comparisons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics.h"
+#include "platform/headless/headless.h"
+
+namespace clayvane::test {
+
+enum class Input { Mouse, Keyboard };
+
+struct ScreenRun {
+  Input input = Input::Mouse;
+  // Where the pointer starts: the keyboard pointer's position, or the host mouse position
+  // before the script's first event.
+  Point pointer{319, 174};
+};
+
+// Runs screen under script after the start-up set-up for the given input: graphics mode, the
+// cursor images, the pointer, and the mouse range (with a mouse) or the fastest key repeat
+// (without one). The script's own first line is preceded by "mouse on" or "mouse off".
+// When the script runs out while the screen waits, the status is 3 and the screen stays as it
+// was at that moment, so an open box can be inspected.
+headless::RunOutcome runScreen(const ScreenRun& run, std::string_view script,
+                               const std::function<void()>& screen);
+
+// The same set-up, for a program of one's own inside runScript.
+void setUpScreen(const ScreenRun& run);
+
+// Joins script lines with line ends.
+std::string scriptOf(std::initializer_list<std::string_view> lines);
+
+// Pixel checks on a page (the active page by default).
+int pixel(int x, int y, int page = 0);
+::testing::AssertionResult rectIs(int x1, int y1, int x2, int y2, int colour, int page = 0);
+// Pixels of the rectangle that are (not) the colour, for shapes with a known outline.
+int countColour(int x1, int y1, int x2, int y2, int colour, int page = 0);
+
+Page snapshot(int page = 0);
+// Equal pages, or the first differing pixel and the number of differences.
+::testing::AssertionResult pagesEqual(const Page& expected, const Page& actual);
+
+// Writes page 0 and page 1 as <suite>.<test>.page<N>.png into the test-dumps directory when
+// the current test has failed.
+void dumpPagesOnFailure();
+
+// Makes a fresh temporary directory the current one for its lifetime, then removes it and
+// returns to the directory it started in.
+class TempDirectory {
+ public:
+  TempDirectory();
+  ~TempDirectory();
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+// Whole-file helpers for tests that work with files in the current directory.
+void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
+std::string readFileBytes(const std::filesystem::path& path);
+void makeReadOnly(const std::filesystem::path& path);
+
+// Base fixture: resets the shape store and the pointer, works in a fresh temporary directory,
+// and dumps both pages when a test fails.
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  const std::filesystem::path& dir() const { return tempDir_.path(); }
+
+ private:
+  TempDirectory tempDir_;
+};
+
+}  // namespace clayvane::test
