@@ -46,21 +46,24 @@ Real48 encodeReal48(double value) {
   const double fraction = std::frexp(std::fabs(value), &binaryExponent);
   const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
 
+  // Below 2^-128 the nearest Real48 is 0 or 2^-128, decided on the value itself: rounding the
+  // fraction first would carry values just under 2^-129 up to the tie.
+  int exponent = binaryExponent + kBias - 1;
+  if (exponent == 0) return pack(negative, 1, 0);  // [2^-129, 2^-128)
+  if (exponent < 0) return Real48{};
+
   // Keep 40 of the 53 bits, rounding to nearest with ties to even.
   constexpr int dropped = 53 - (kFractionBits + 1);
   constexpr std::uint64_t half = std::uint64_t{1} << (dropped - 1);
   std::uint64_t kept = mantissa >> dropped;
   const std::uint64_t rest = mantissa & ((std::uint64_t{1} << dropped) - 1);
   if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
-  int exponent = binaryExponent + kBias - 1;
   if (kept == (kHiddenBit << 1)) {
     kept = kHiddenBit;
     ++exponent;
   }
 
   if (exponent > 255) return pack(negative, 255, kFractionMask);
-  if (exponent == 0) return pack(negative, 1, 0);  // [2^-129, 2^-128): 2^-128 is nearest
-  if (exponent < 0) return Real48{};
   return pack(negative, exponent, kept & kFractionMask);
 }
 

@@ -1,0 +1,143 @@
+// Decimal text of indices and coordinates: exact rounding, signs, widths, huge magnitudes.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "vrml/vrml_text.h"
+
+namespace clayvane {
+namespace {
+
+TEST(FormatInt, PlainDecimal) {
+  struct Case {
+    std::int32_t value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {233, "233"},
+      {-5, "-5"},
+      {-1, "-1"},
+      {9, "9"},
+      {10, "10"},
+      {99, "99"},
+      {100, "100"},
+      {1000000, "1000000"},
+      {std::numeric_limits<std::int32_t>::max(), "2147483647"},
+      {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatInt(c.value), c.text) << c.value;
+}
+
+TEST(FormatCoordinate, RoundsTheExactBinaryValueHalvesAwayFromZero) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      // Zero and the sign of values that round to zero.
+      {0.0, " 0.0"},
+      {-0.0, " 0.0"},
+      {0.04, " 0.0"},
+      {-0.04, "-0.0"},
+      {-0.00001, "-0.0"},
+      {0.0000855, " 0.0"},
+      {-0.0000427, "-0.0"},
+      {5e-324, " 0.0"},
+      {-5e-324, "-0.0"},
+      // Ties that are exact in binary go away from zero.
+      {0.25, " 0.3"},
+      {-0.25, "-0.3"},
+      {12.75, "12.8"},
+      {-0.75, "-0.8"},
+      {0.05, " 0.1"},  // 0.05000000000000000277...
+      {0.15, " 0.1"},  // 0.14999999999999999444...
+      {0.35, " 0.3"},  // 0.34999999999999997780...
+      {0.45, " 0.5"},  // 0.45000000000000001110...
+      {1.45, " 1.4"},  // 1.44999999999999995559...
+      {2.675, " 2.7"},
+      // Widths of at least 4, never cut.
+      {1.0, " 1.0"},
+      {-1.0, "-1.0"},
+      {34.2024, "34.2"},
+      {150.0, "150.0"},
+      {-99.99999, "-100.0"},
+      {-99.94, "-99.9"},
+      {9.96, "10.0"},
+      // Around and beyond the 64-bit range of tenths.
+      {2251799813685248.5, "2251799813685248.5"},
+      {1125899906842624.25, "1125899906842624.3"},
+      {-1125899906842624.75, "-1125899906842624.8"},
+      {562949953421312.375, "562949953421312.4"},
+      {576460752303423488.0, "576460752303423488.0"},
+      {1152921504606847232.0, "1152921504606847232.0"},
+      {1e20, "100000000000000000000.0"},
+      {1.7014118346031449e+38, "170141183460314489226776631181521715200.0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatCoordinate(c.value), c.text) << c.value;
+}
+
+TEST(FormatCoordinate, LargestDoubleIsWrittenInFull) {
+  const std::string expected =
+      "-1797693134862315708145274237317043567980705675258449965989174768031572607800285"
+      "38760589558632766878171540458953514382464234321326889464182768467546703537516986"
+      "04991057655128207624549009038932894407586850845513394230458323690322294816580855"
+      "9332123348274797826204144723168738177180919299881250404026184124858368.0";
+  EXPECT_EQ(formatCoordinate(-std::numeric_limits<double>::max()), expected);
+}
+
+TEST(FormatCoordinate, NonFiniteValuesHaveADefinedText) {
+  EXPECT_EQ(formatCoordinate(std::numeric_limits<double>::quiet_NaN()), " nan");
+  EXPECT_EQ(formatCoordinate(std::numeric_limits<double>::infinity()), " inf");
+  EXPECT_EQ(formatCoordinate(-std::numeric_limits<double>::infinity()), "-inf");
+}
+
+// Reference: the C library's exact decimal expansion, rounded by hand at the first decimal.
+std::string referenceCoordinate(double value) {
+  std::vector<char> buffer(1500);
+  std::snprintf(buffer.data(), buffer.size(), "%.1080f", std::fabs(value));
+  std::string digits(buffer.data());
+  const std::size_t point = digits.find('.');
+  const bool up = digits[point + 2] >= '5';
+  std::string kept = digits.substr(0, point) + digits.substr(point + 1, 1);
+  if (up) {
+    std::size_t i = kept.size();
+    while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+    if (i == 0) {
+      kept.insert(kept.begin(), '1');
+    } else {
+      ++kept[i - 1];
+    }
+  }
+  std::string text = kept.substr(0, kept.size() - 1) + "." + kept.back();
+  if (value < 0) text.insert(text.begin(), '-');
+  while (text.size() < 4) text.insert(text.begin(), ' ');
+  return text;
+}
+
+TEST(FormatCoordinate, AgreesWithTheExactDecimalExpansion) {
+  std::mt19937_64 random(20240611);
+  std::uniform_real_distribution<double> small(-2000.0, 2000.0);
+  std::uniform_int_distribution<int> tenths(-100000, 100000);
+  for (int i = 0; i < 3000; ++i) {
+    // Arbitrary bit patterns cover every magnitude; the others sit near the profile's range
+    // and right at the ties between two tenths.
+    const double any = std::bit_cast<double>(random());
+    const double near = small(random);
+    const double tie = (tenths(random) + 0.5) / 10.0;
+    for (double value : {any, near, tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e9)}) {
+      if (!std::isfinite(value)) continue;
+      ASSERT_EQ(formatCoordinate(value), referenceCoordinate(value)) << value;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace clayvane
