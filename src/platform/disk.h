@@ -93,8 +93,9 @@ void setCtrlBreakCheck(bool on);  // no key ends the program either way
 // match in byte order); the name as given when nothing matches.
 std::string resolveHostPath(std::string_view name);
 
-// Fault seam for tests: the given operation fails on its (skip + 1)-th call from now on.
-enum class DiskOp { Open, Create, Read, Write, Close, FindNext };
+// Fault seam for tests: the given operation fails once, on its (skip + 1)-th call from now on
+// (counting the calls that reach the host file system).
+enum class DiskOp { Open, Create, Read, Write, Close, FindNext, FindFirst };
 void injectDiskFault(DiskOp op, int skip = 0);
 void clearDiskFaults();
 void resetDisk();  // indicator 0, no faults

@@ -1,0 +1,64 @@
+// The current directory read as a C: path, and changing it with the drive rules: only drive
+// C:, the host's root, exists.
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/disk_internal.h"
+#include "shape/text.h"
+
+namespace clayvane {
+
+namespace {
+
+constexpr std::size_t kChangeDirectoryLength = 127;
+constexpr int kDriveC = 3;
+
+bool isLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The host's working directory, or empty when it cannot be read.
+std::string hostWorkingDirectory() {
+  std::string buffer(256, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(buffer.find('\0'));
+  return buffer;
+}
+
+}  // namespace
+
+// Drive 0 (the current one) and 3 read the host's directory. Another drive letter reads as
+// its root, with nothing on it to check; a number that names no drive reads as empty.
+std::string getDir(int drive) {
+  if (drive != 0 && drive != kDriveC) {
+    if (drive < 1 || drive > 26) return {};
+    return std::string(1, static_cast<char>('A' + drive - 1)) + ":\\";
+  }
+  const std::string host = hostWorkingDirectory();
+  if (host.empty() || host.front() != '/') return {};
+  std::string text = "C:\\";
+  for (std::size_t i = 1; i < host.size(); ++i) text += host[i] == '/' ? '\\' : upCase(host[i]);
+  return capText(text);
+}
+
+void chDir(std::string_view path) {
+  const std::string_view text = path.substr(0, kChangeDirectoryLength);
+  if (text.empty()) return;
+  if (text.size() >= 2 && text[1] == ':' && isLetter(text[0])) {
+    if (upCase(text[0]) != 'C') {
+      setIoError(kErrInvalidDrive);
+      return;
+    }
+    if (text.size() == 2) return;
+  }
+  const detail::HostPath resolved = detail::resolveDosPath(text);
+  if (resolved.error != 0 || resolved.path.empty() || ::chdir(resolved.path.c_str()) != 0) {
+    setIoError(kErrPathNotFound);
+  }
+}
+
+}  // namespace clayvane
