@@ -1,0 +1,135 @@
+// The backend calls of the device services: pump host events, present the visible page when
+// it changed (at most once per display refresh), and wait for host events when a screen polls
+// without finding anything, so an idle screen does not spin.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/input_feed.h"
+
+namespace clayvane {
+namespace sdl {
+namespace {
+
+// Longest wait of one idle poll: short enough for the key repeat's timing.
+constexpr std::int64_t kIdleWaitMs = 10;
+// Polls in a row that find nothing before the backend starts to wait.
+constexpr int kIdlePollsBeforeWait = 2;
+
+struct PresentState {
+  bool requested = false;  // exposed, resized, flipped
+  int shownPage = -1;
+  std::uint64_t shownVersion = 0;
+  double lastPresentMs = -1e9;
+  int idlePolls = 0;
+};
+PresentState present;
+
+const auto kStart = std::chrono::steady_clock::now();
+
+bool presentNeeded() {
+  const int page = getvisualpage();
+  return present.requested || page != present.shownPage ||
+         pageVersion(page) != present.shownVersion;
+}
+
+// Milliseconds until the picture may be drawn again (0 when it may now).
+double msUntilPresentAllowed(double nowMs) {
+  return std::max(0.0, present.lastPresentMs + refreshIntervalMs() - nowMs);
+}
+
+void presentIfDue() {
+  if (!presentNeeded()) return;
+  const auto now = static_cast<double>(backend::nowMs());
+  if (msUntilPresentAllowed(now) > 0) return;
+  present.requested = false;
+  present.shownPage = getvisualpage();
+  present.shownVersion = pageVersion(present.shownPage);
+  present.lastPresentMs = now;
+  presentPage();
+}
+
+void pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handleEvent(event);
+  finishEventBatch();
+}
+
+// Feeds what the host has and brings the picture up to date; returns the ms until a held-back
+// mouse change is due (negative when none).
+std::int64_t update() {
+  pumpEvents();
+  const std::int64_t mouseDue = applyDueMouseChanges(backend::nowMs());
+  updateKeyRepeat();
+  presentIfDue();
+  return mouseDue;
+}
+
+}  // namespace
+
+void requestPresent() {
+  present.requested = true;
+}
+
+}  // namespace sdl
+
+namespace backend {
+
+void openDisplay() {
+  sdl::openWindow();
+  sdl::present = {};
+  sdl::requestPresent();
+  sdl::presentIfDue();
+}
+
+void closeDisplay() {
+  sdl::closeWindow();
+  sdl::present = {};
+}
+
+std::int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               sdl::kStart)
+      .count();
+}
+
+void beginDeviceCall() {
+  if (!sdl::windowOpen()) return;
+  sdl::update();
+}
+
+void endDeviceCall(bool foundNew) {
+  if (!sdl::windowOpen()) return;
+  if (foundNew) {
+    sdl::present.idlePolls = 0;
+    return;
+  }
+  if (++sdl::present.idlePolls < sdl::kIdlePollsBeforeWait) return;
+
+  // Wait for a host event, but no longer than until a present or a mouse change is due.
+  double timeoutMs = sdl::kIdleWaitMs;
+  if (sdl::presentNeeded())
+    timeoutMs = std::min(timeoutMs, sdl::msUntilPresentAllowed(static_cast<double>(nowMs())));
+  const std::int64_t mouseDue = sdl::applyDueMouseChanges(nowMs());
+  if (mouseDue >= 0) timeoutMs = std::min(timeoutMs, static_cast<double>(mouseDue));
+  const int waitMs = static_cast<int>(timeoutMs + 0.999);
+  SDL_Event event;
+  if (waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs) != 0) {
+    sdl::handleEvent(event);
+    sdl::present.idlePolls = 0;
+  }
+  sdl::update();
+}
+
+void pageFlipped() {
+  sdl::requestPresent();
+}
+
+}  // namespace backend
+}  // namespace clayvane

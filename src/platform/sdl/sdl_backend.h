@@ -1,0 +1,58 @@
+// The SDL2 window backend: the visible page in a resizable window and host input fed to the
+// shared keyboard and mouse services.
+//
+// Provides:
+//  [X] Window "CLAYVANE 3D", resizable, the 640 x 350 page stretched to a 4:3 picture
+//      (nearest neighbour, letterboxed); Alt+Enter toggles full screen (never a key code).
+//  [X] Presenting the visible page when it changed or was flipped, at most once per refresh.
+//  [X] Mouse: always present; position mapped into the page, host cursor hidden over the
+//      picture; left, right and middle buttons as bits 0, 1 and 2. A press or release is held
+//      for a short moment so that a quick click is never missed by a polling screen.
+//  [X] Keyboard: PC key codes, characters by the host layout; the host's key repeat ignored
+//      (the services repeat on their own); Ctrl+C and Ctrl+Break are ordinary keys.
+//  [X] Idle polling waits for host events instead of spinning.
+//  [X] Closing the window ends the program with status 0; no display ends it with status 1
+//      and "clayvane: cannot open a window: " and the reason.
+// Does not provide: screenshots (the headless backend has them), a scripted clock, palette
+// changes, high-DPI rendering, non-ASCII characters (they give no key code).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace clayvane::sdl {
+
+// The part of a w x h window that shows the page: the largest 4:3 rectangle, centred.
+SDL_Rect letterbox(int width, int height);
+
+// A window position mapped into page pixels through that rectangle, clamped to the page.
+struct PagePoint {
+  int x = 0;
+  int y = 0;
+};
+PagePoint toPage(const SDL_Rect& picture, int windowX, int windowY);
+
+// Window state (sdl_window.cpp).
+bool windowOpen();
+void openWindow();  // ends the program with status 1 when it cannot
+void closeWindow();
+void toggleFullscreen();
+SDL_Rect pictureRect();  // the letterbox of the current window, in window coordinates
+double refreshIntervalMs();
+// Draws the visible page into the window.
+void presentPage();
+
+// Host events to the input services (sdl_input.cpp). handleEvent may end the program.
+void handleEvent(const SDL_Event& event);
+// Ends a batch of events: a key press whose character did not come gets its own code.
+void finishEventBatch();
+// Applies held-back mouse changes that are due; returns the time in ms until the next one is
+// due, or a negative value when none waits.
+std::int64_t applyDueMouseChanges(std::int64_t nowMs);
+void resetInputTranslation();
+
+// Present scheduling (sdl_backend.cpp): the picture needs drawing again (exposed, resized).
+void requestPresent();
+
+}  // namespace clayvane::sdl

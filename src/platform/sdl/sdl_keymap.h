@@ -1,0 +1,32 @@
+// Host keys to PC key codes: what one SDL key press means to the keyboard services.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/input_feed.h"
+
+namespace clayvane::sdl {
+
+enum class KeyAction {
+  Ignore,            // no key code (modifiers, unknown keys, Pause)
+  Stroke,            // stroke is the key code, known from the key itself
+  Text,              // the character comes from the text event that follows; fallback otherwise
+  ToggleFullscreen,  // Alt+Enter: handled by the window, never a key code
+};
+
+struct KeyMeaning {
+  KeyAction action = KeyAction::Ignore;
+  KeyStroke stroke;  // Stroke: the key code; Text: the character if no text event follows
+};
+
+// What a (non-repeated) key press means, from its physical key, its key by the layout and the
+// modifiers held.
+KeyMeaning keyMeaning(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t mods);
+
+// The PC scan code of a physical key (0 when the PC keyboard has no such key).
+std::uint8_t pcScanCode(SDL_Scancode scancode);
+
+}  // namespace clayvane::sdl

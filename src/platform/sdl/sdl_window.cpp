@@ -1,0 +1,188 @@
+// The window, its renderer and the streaming texture that holds the visible page.
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/input_feed.h"
+#include "platform/program.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace clayvane::sdl {
+namespace {
+
+struct WindowState {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  bool videoStarted = false;
+  double refreshMs = 1000.0 / 60.0;
+};
+WindowState state;
+
+constexpr const char* kTitle = "CLAYVANE 3D";
+constexpr int kMinWidth = 320;
+constexpr int kMinHeight = 240;
+// Room kept for the window manager's title bar when choosing the first size.
+constexpr int kDecorationRoom = 40;
+
+void release() {
+  if (state.texture) SDL_DestroyTexture(state.texture);
+  if (state.renderer) SDL_DestroyRenderer(state.renderer);
+  if (state.window) SDL_DestroyWindow(state.window);
+  if (state.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  state = {};
+}
+
+[[noreturn]] void fail() {
+  std::string reason = SDL_GetError();
+  std::replace(reason.begin(), reason.end(), '\n', ' ');
+  if (reason.empty()) reason = "no display";
+  release();
+  endProgram(1, "clayvane: cannot open a window: " + reason);
+}
+
+// The largest of the usual 4:3 sizes that fits the display.
+void initialSize(int& width, int& height) {
+  constexpr std::array<std::array<int, 2>, 3> kSizes{{{1280, 960}, {960, 720}, {640, 480}}};
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 640, 480 + kDecorationRoom};
+  for (const auto& size : kSizes) {
+    width = size[0];
+    height = size[1];
+    if (width <= usable.w && height + kDecorationRoom <= usable.h) return;
+  }
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window) {
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED))
+    return renderer;
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+std::array<std::uint32_t, 16> argbPalette() {
+  std::array<std::uint32_t, 16> argb{};
+  const auto& palette = defaultPalette();
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    argb[i] = 0xFF000000u | (std::uint32_t{palette[i].r} << 16) |
+              (std::uint32_t{palette[i].g} << 8) | std::uint32_t{palette[i].b};
+  }
+  return argb;
+}
+
+}  // namespace
+
+SDL_Rect letterbox(int width, int height) {
+  if (width <= 0 || height <= 0) return {0, 0, 0, 0};
+  if (width * 3 >= height * 4) {
+    const int w = height * 4 / 3;
+    return {(width - w) / 2, 0, w, height};
+  }
+  const int h = width * 3 / 4;
+  return {0, (height - h) / 2, width, h};
+}
+
+PagePoint toPage(const SDL_Rect& picture, int windowX, int windowY) {
+  if (picture.w <= 0 || picture.h <= 0) return {};
+  const auto scale = [](int offset, int extent, int pixels) {
+    const long long value = static_cast<long long>(offset) * pixels / extent;
+    return static_cast<int>(std::clamp<long long>(offset < 0 ? 0 : value, 0, pixels - 1));
+  };
+  return {scale(windowX - picture.x, picture.w, kScreenWidth),
+          scale(windowY - picture.y, picture.h, kScreenHeight)};
+}
+
+bool windowOpen() {
+  return state.window != nullptr;
+}
+
+void openWindow() {
+  if (state.window) return;
+  // Ctrl+C reaches the window as a key; a signal from a terminal keeps its usual meaning.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail();
+  state.videoStarted = true;
+
+  int width = 640;
+  int height = 480;
+  initialSize(width, height);
+  state.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  if (!state.window) fail();
+  SDL_SetWindowMinimumSize(state.window, kMinWidth, kMinHeight);
+  state.renderer = createRenderer(state.window);
+  if (!state.renderer) fail();
+  state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  if (!state.texture) fail();
+
+  SDL_DisplayMode mode{};
+  const int display = std::max(SDL_GetWindowDisplayIndex(state.window), 0);
+  if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    state.refreshMs = 1000.0 / mode.refresh_rate;
+
+  SDL_ShowCursor(SDL_DISABLE);  // the program draws its own cursor
+  SDL_StartTextInput();
+  SDL_RaiseWindow(state.window);
+  SDL_SetWindowInputFocus(state.window);
+  feedMousePresent(true);
+  resetInputTranslation();
+  requestPresent();
+}
+
+void closeWindow() {
+  release();
+}
+
+void toggleFullscreen() {
+  if (!state.window) return;
+  const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  requestPresent();
+}
+
+SDL_Rect pictureRect() {
+  if (!state.window) return {0, 0, 0, 0};
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(state.window, &width, &height);
+  return letterbox(width, height);
+}
+
+double refreshIntervalMs() {
+  return state.refreshMs;
+}
+
+void presentPage() {
+  if (!state.window) return;
+  static const std::array<std::uint32_t, 16> palette = argbPalette();
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(state.texture, nullptr, &pixels, &pitch) == 0) {
+    const Page& page = pageData(getvisualpage());
+    auto* bytes = static_cast<std::uint8_t*>(pixels);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(y) * pitch);
+      const std::uint8_t* source = page.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+      for (int x = 0; x < kScreenWidth; ++x) row[x] = palette[source[x] & 0x0F];
+    }
+    SDL_UnlockTexture(state.texture);
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(state.renderer, &width, &height);
+  const SDL_Rect target = letterbox(width, height);
+  SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(state.renderer);
+  SDL_RenderCopy(state.renderer, state.texture, nullptr, &target);
+  SDL_RenderPresent(state.renderer);
+}
+
+}  // namespace clayvane::sdl
