@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/font8x8.h"
 #include "platform/input_feed.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -81,6 +82,51 @@ int countColour(int x1, int y1, int x2, int y2, int colour, int page) {
     for (int x = x1; x <= x2; ++x)
       if (pagePixel(page, x, y) == colour) ++count;
   return count;
+}
+
+::testing::AssertionResult textIs(int x, int y, std::string_view text, int colour, int background,
+                                  int page) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Glyph& glyph = fontGlyph(static_cast<unsigned char>(text[i]));
+    const int cellX = x + static_cast<int>(i) * 8;
+    for (int row = 0; row < 8; ++row) {
+      for (int bit = 0; bit < 8; ++bit) {
+        const bool set = (glyph[row] & (0x80 >> bit)) != 0;
+        const int expected = set ? colour : background;
+        const int actual = pagePixel(page, cellX + bit, y + row);
+        if (actual != expected)
+          return ::testing::AssertionFailure()
+                 << "text \"" << text << "\" at (" << x << ", " << y << "): character " << i
+                 << " ('" << text[i] << "') pixel (" << cellX + bit << ", " << y + row << ") is "
+                 << actual << ", expected " << expected;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+namespace {
+
+// The text of a box as it shows it: an odd length gets a leading space.
+std::string boxText(std::string_view text) {
+  std::string working(text);
+  if (working.size() % 2 != 0) working.insert(0, " ");
+  return working;
+}
+
+::testing::AssertionResult boxTextShown(const std::string& working, int page) {
+  const int x = 320 - 4 * static_cast<int>(working.size());
+  return textIs(x, 88, working, 15, 1, page);
+}
+
+}  // namespace
+
+::testing::AssertionResult messageShown(std::string_view text, int page) {
+  return boxTextShown(boxText(text), page);
+}
+
+::testing::AssertionResult questionShown(std::string_view question, int page) {
+  return boxTextShown(boxText(question) + " ?", page);
 }
 
 Page snapshot(int page) {

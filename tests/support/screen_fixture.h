@@ -44,6 +44,15 @@ int pixel(int x, int y, int page = 0);
 // Pixels of the rectangle that are (not) the colour, for shapes with a known outline.
 int countColour(int x1, int y1, int x2, int y2, int colour, int page = 0);
 
+// Text in the 8 x 8 font from (x, y): every pixel of every cell is the colour where the glyph
+// has its bit and the background elsewhere.
+::testing::AssertionResult textIs(int x, int y, std::string_view text, int colour, int background,
+                                  int page = 0);
+// The open message box (or confirmation box, whose question gets " ?") shows this text,
+// white on blue, where the box places it.
+::testing::AssertionResult messageShown(std::string_view text, int page = 0);
+::testing::AssertionResult questionShown(std::string_view question, int page = 0);
+
 Page snapshot(int page = 0);
 // Equal pages, or the first differing pixel and the number of differences.
 ::testing::AssertionResult pagesEqual(const Page& expected, const Page& actual);

@@ -1,0 +1,26 @@
+// The cursor's two 8 x 13 images as pixel grids: '#' is white in the sprite and black in the
+// mask, '.' the other way round.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace clayvane::test {
+
+inline constexpr std::array<std::string_view, 13> kSpriteGrid = {
+    "........", ".#......", ".##.....", ".###....", ".####...", ".#####..", ".######.",
+    ".####...", ".##..#..", ".....#..", "......#.", "......#.", "........"};
+
+inline constexpr std::array<std::string_view, 13> kMaskGrid = {
+    "#.......", "##......", "###.....", "####....", "#####...", "######..", "#######.",
+    "########", "######..", "##..#...", ".....#..", ".....#..", "........"};
+
+// The colour a cursor pixel shows over a background colour: the mask's black, then the
+// sprite's white.
+inline int cursorPixel(int gx, int gy, int background) {
+  if (kSpriteGrid[gy][gx] == '#') return 15;
+  if (kMaskGrid[gy][gx] == '#') return 0;
+  return background;
+}
+
+}  // namespace clayvane::test
