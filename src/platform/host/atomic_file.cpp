@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,16 +26,39 @@ std::string baseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+constexpr std::string_view kUniqueSuffix = ".XXXXXX";
+
+// The temporary name carries the target's name for whoever finds it, cut so that the whole
+// name stays within one path component even when the target's own name is near the limit.
+std::string temporaryPattern(const std::string& target) {
+  constexpr std::size_t kMaxBase = NAME_MAX - kTemporaryPrefix.size() - kUniqueSuffix.size();
+  std::string base = baseOf(target);
+  if (base.size() > kMaxBase) base.resize(kMaxBase);
+  return directoryOf(target) + "/" + std::string(kTemporaryPrefix) + base +
+         std::string(kUniqueSuffix);
+}
+
+// Renames from into to only when to does not exist; falls back to a hard link where the file
+// system has no such rename.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
 }  // namespace
 
-AtomicFile::~AtomicFile() { discard(); }
+AtomicFile::~AtomicFile() {
+  discard();
+}
 
 bool AtomicFile::open(const std::string& target) {
   discard();
   target_ = target;
-  std::string pattern = directoryOf(target) + "/" + std::string(kTemporaryPrefix) + baseOf(target) +
-                        ".XXXXXX";
-  fd_ = ::mkstemp(pattern.data());
+  std::string pattern = temporaryPattern(target);
+  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) return false;
   tempPath_ = pattern;
   // mkstemp makes the file 0600; give it the mode a plain create would have.
@@ -60,12 +84,18 @@ bool AtomicFile::write(const void* data, std::size_t size) {
   return true;
 }
 
-bool AtomicFile::commit(bool sync) {
-  if (fd_ < 0) return false;
+bool AtomicFile::commit(bool sync, ExistingTarget existing) {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
   bool ok = !sync || ::fsync(fd_) == 0;
   ok = (::close(fd_) == 0) && ok;
   fd_ = -1;
-  if (ok) ok = ::rename(tempPath_.c_str(), target_.c_str()) == 0;
+  if (ok) {
+    ok = existing == ExistingTarget::Replace ? ::rename(tempPath_.c_str(), target_.c_str()) == 0
+                                             : renameNoReplace(tempPath_, target_);
+  }
   if (!ok) {
     const int saved = errno;
     ::unlink(tempPath_.c_str());

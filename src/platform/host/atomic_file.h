@@ -9,6 +9,12 @@
 
 namespace clayvane {
 
+// What commit does when the target already exists.
+enum class ExistingTarget {
+  Replace,  // the new file takes its place
+  Keep,     // the commit fails with EEXIST and the old file stays, checked atomically
+};
+
 class AtomicFile {
  public:
   AtomicFile() = default;
@@ -22,8 +28,9 @@ class AtomicFile {
   bool write(const void* data, std::size_t size);
   bool write(std::string_view text) { return write(text.data(), text.size()); }
   // Makes the file the target: optionally flushes it to the disk, then renames it over the
-  // target. False (and the temporary file removed) when any step fails.
-  bool commit(bool sync);
+  // target (or, with ExistingTarget::Keep, only into a free name). False (and the temporary
+  // file removed, errno set) when any step fails.
+  bool commit(bool sync, ExistingTarget existing = ExistingTarget::Replace);
   // Removes the temporary file; the target is left as it was.
   void discard();
 
