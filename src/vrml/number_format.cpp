@@ -11,11 +11,6 @@
 namespace clayvane::numberformat {
 namespace {
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // Writes the digits of value ending just before end; returns where they start.
 char* writeDigitsBackwards(char* end, std::uint64_t value) {
   while (value >= 100) {
@@ -31,6 +26,21 @@ char* writeDigitsBackwards(char* end, std::uint64_t value) {
     *--end = static_cast<char>('0' + value);
   }
   return end;
+}
+
+// Number of decimal digits of value (1 for 0).
+int digitCount(std::uint64_t value) {
+  int count = 1;
+  while (value >= 10000) {
+    value /= 10000;
+    count += 4;
+  }
+  if (value >= 100) {
+    count += value >= 1000 ? 3 : 2;
+  } else if (value >= 10) {
+    count += 1;
+  }
+  return count;
 }
 
 // Copies [begin, end) to out, right-aligned in at least 4 characters.
@@ -77,27 +87,18 @@ char* writeBigDigitsBackwards(char* end, std::uint64_t mantissa, int shift) {
 
 }  // namespace
 
-char* writeInt(char* out, std::int32_t value) {
-  std::array<char, kMaxIntChars> buffer;
-  char* const end = buffer.data() + buffer.size();
-  const bool negative = value < 0;
-  const std::uint32_t magnitude =
-      negative ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  char* begin = writeDigitsBackwards(end, magnitude);
-  if (negative) *--begin = '-';
-  const auto length = static_cast<std::size_t>(end - begin);
-  std::memcpy(out, begin, length);
-  return out + length;
+char* writeUnsignedGeneral(char* out, std::uint64_t value) {
+  char* const end = out + digitCount(value);
+  writeDigitsBackwards(end, value);
+  return end;
 }
 
-char* writeCoordinate(char* out, double value) {
-  std::array<char, kMaxCoordinateChars> buffer;
-  char* const end = buffer.data() + buffer.size();
-
+char* writeCoordinateGeneral(char* out, double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   const bool signBit = (bits >> 63) != 0;
   const auto exponentBits = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const bool negative = signBit && value != 0.0;
 
   if (exponentBits == 0x7FF) {
     const char* text = fraction != 0 ? "nan" : (signBit ? "-inf" : "inf");
@@ -110,27 +111,35 @@ char* writeCoordinate(char* out, double value) {
   const int exponent = (exponentBits == 0 ? 1 : exponentBits) - 1075;
   const std::uint64_t scaled = mantissa * 10;  // below 2^57
 
-  char* begin = nullptr;
   if (exponent > 6) {
-    // Whole numbers of 2^63 and more: exact big-integer digits, then the point before the last.
-    begin = writeBigDigitsBackwards(end - 1, scaled, exponent);
+    // Tenths of 2^63 and more are whole: exact big-integer digits, then the point before the
+    // last digit.
+    std::array<char, kMaxCoordinateChars> buffer{};
+    char* const end = buffer.data() + buffer.size();
+    char* begin = writeBigDigitsBackwards(end - 1, scaled, exponent);
     end[-1] = end[-2];
     end[-2] = '.';
-  } else {
-    std::uint64_t tenths = 0;
-    if (exponent >= 0) {
-      tenths = scaled << exponent;
-    } else if (exponent > -58) {
-      const int shift = -exponent;
-      const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
-      tenths = (scaled >> shift) + (rest >= (std::uint64_t{1} << (shift - 1)) ? 1 : 0);
-    }
-    end[-1] = static_cast<char>('0' + tenths % 10);
-    end[-2] = '.';
-    begin = writeDigitsBackwards(end - 2, tenths / 10);
+    if (negative) *--begin = '-';
+    return copyPadded(out, begin, end);
   }
-  if (signBit && value != 0.0) *--begin = '-';
-  return copyPadded(out, begin, end);
+
+  std::uint64_t tenths = 0;
+  if (exponent >= 0) {
+    tenths = scaled << exponent;
+  } else if (exponent > -58) {
+    const int shift = -exponent;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    tenths = (scaled >> shift) + (rest >= (std::uint64_t{1} << (shift - 1)) ? 1 : 0);
+  }
+  const std::uint64_t whole = tenths / 10;
+  const int length = digitCount(whole) + 2 + (negative ? 1 : 0);
+  for (int pad = length; pad < 4; ++pad) *out++ = ' ';
+  if (negative) *out++ = '-';
+  char* const end = out + (length - (negative ? 1 : 0));
+  end[-1] = static_cast<char>('0' + tenths % 10);
+  end[-2] = '.';
+  writeDigitsBackwards(end - 2, whole);
+  return end;
 }
 
 }  // namespace clayvane::numberformat

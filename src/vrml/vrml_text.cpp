@@ -1,5 +1,6 @@
-// The lines of the exported VRML 1.0 world, built once and handed to a sink: a per-line
-// callback for the export command or one string for the fast path.
+// The lines of the exported VRML 1.0 world. One template builds every line in place in space
+// that its output provides: a per-line callback for the export command, or a chunk buffer
+// flushed into one string for the fast path.
 #include "vrml/vrml_text.h"
 
 #include <algorithm>
@@ -15,40 +16,87 @@ namespace {
 
 constexpr int kSectors = 18;
 
-// One line under construction; large enough for three coordinates of any magnitude, so no
-// line is ever cut.
-class LineBuilder {
- public:
-  LineBuilder() = default;
-  LineBuilder(const LineBuilder&) = delete;
-  LineBuilder& operator=(const LineBuilder&) = delete;
+// The longest line: a point line of three coordinates of any magnitude, plus CR LF; no line is
+// ever cut.
+constexpr std::size_t kMaxLineChars = 16 + 3 * (1 + numberformat::kMaxCoordinateChars);
 
-  LineBuilder& text(std::string_view s) {
+// Writes one line forward from a position its output handed out.
+class LineWriter {
+ public:
+  explicit LineWriter(char* start) : cursor_(start) {}
+
+  // Literals are copied with a size known at compile time.
+  template <std::size_t N>
+  LineWriter& text(const char (&s)[N]) {
+    std::memcpy(cursor_, s, N - 1);
+    cursor_ += N - 1;
+    return *this;
+  }
+  LineWriter& text(std::string_view s) {
     std::memcpy(cursor_, s.data(), s.size());
     cursor_ += s.size();
     return *this;
   }
-  LineBuilder& spaces(std::size_t count) {
+  LineWriter& spaces(std::size_t count) {
     std::memset(cursor_, ' ', count);
     cursor_ += count;
     return *this;
   }
-  LineBuilder& integer(int value) {
+  LineWriter& integer(int value) {
     cursor_ = numberformat::writeInt(cursor_, value);
     return *this;
   }
-  LineBuilder& coordinate(double value) {
+  LineWriter& coordinate(double value) {
     cursor_ = numberformat::writeCoordinate(cursor_, value);
     return *this;
   }
-  std::string_view view() const {
-    return std::string_view(data_.data(), static_cast<std::size_t>(cursor_ - data_.data()));
-  }
-  void clear() { cursor_ = data_.data(); }
+  char* end() const { return cursor_; }
 
  private:
-  std::array<char, 16 + 3 * (1 + numberformat::kMaxCoordinateChars)> data_;
-  char* cursor_ = data_.data();
+  char* cursor_;
+};
+
+// Output that hands each finished line, without its end, to a callback.
+class CallbackOutput {
+ public:
+  explicit CallbackOutput(const VrmlLineSink& sink) : sink_(sink) {}
+  char* lineStart() { return line_.data(); }
+  void lineDone(char* end) {
+    sink_(std::string_view(line_.data(), static_cast<std::size_t>(end - line_.data())));
+  }
+
+ private:
+  const VrmlLineSink& sink_;
+  std::array<char, kMaxLineChars> line_;
+};
+
+// Output that collects lines with their CR LF in a chunk and appends whole chunks to a string.
+class StringOutput {
+ public:
+  explicit StringOutput(std::string& out) : out_(out) {}
+  StringOutput(const StringOutput&) = delete;
+  StringOutput& operator=(const StringOutput&) = delete;
+  ~StringOutput() { flush(); }
+
+  char* lineStart() {
+    if (chunk_.size() - used_ < kMaxLineChars) flush();
+    return chunk_.data() + used_;
+  }
+  void lineDone(char* end) {
+    end[0] = '\r';
+    end[1] = '\n';
+    used_ = static_cast<std::size_t>(end + 2 - chunk_.data());
+  }
+
+ private:
+  void flush() {
+    out_.append(chunk_.data(), used_);
+    used_ = 0;
+  }
+
+  std::string& out_;
+  std::array<char, 8 * kMaxLineChars> chunk_;
+  std::size_t used_ = 0;
 };
 
 struct FixedLine {
@@ -92,41 +140,44 @@ constexpr std::array kClosing{
     FixedLine{0, "}"},
 };
 
-template <typename Sink, std::size_t N>
-void emitFixed(LineBuilder& line, const std::array<FixedLine, N>& lines, Sink& sink) {
+template <typename Output, std::size_t N>
+void emitFixed(const std::array<FixedLine, N>& lines, Output& output) {
   for (const FixedLine& fixed : lines) {
-    line.clear();
-    sink(line.spaces(fixed.indent).text(fixed.text).view());
+    LineWriter line(output.lineStart());
+    output.lineDone(line.spaces(fixed.indent).text(fixed.text).end());
   }
 }
 
 // The one builder of the world's lines; every output form goes through it.
-template <typename Sink>
-void emitVrmlLines(const MeshBuffer& mesh, int vertexCount, Sink& sink) {
-  LineBuilder line;
-
-  line.clear();
-  sink(line.text("#VRML V1.0 ascii").view());
-  line.clear();
-  sink(line.text("#  This file was created with:").view());
-  line.clear();
-  sink(line.text("#  ").text(kProductName).text(" ").text(kProductVersion).view());
-  line.clear();
-  sink(line.text("#  ").text(kProductWebAddress).view());
-  line.clear();
-  sink(line.text("#").view());
-  emitFixed(line, kOpeningTail, sink);
+template <typename Output>
+void emitVrmlLines(const MeshBuffer& mesh, int vertexCount, Output& output) {
+  output.lineDone(LineWriter(output.lineStart()).text("#VRML V1.0 ascii").end());
+  output.lineDone(LineWriter(output.lineStart()).text("#  This file was created with:").end());
+  output.lineDone(LineWriter(output.lineStart())
+                      .text("#  ")
+                      .text(kProductName)
+                      .text(" ")
+                      .text(kProductVersion)
+                      .end());
+  output.lineDone(LineWriter(output.lineStart()).text("#  ").text(kProductWebAddress).end());
+  output.lineDone(LineWriter(output.lineStart()).text("#").end());
+  emitFixed(kOpeningTail, output);
 
   const int pointCount = std::clamp(mesh.count, 0, MaxMeshPoints);
   for (int k = 0; k < pointCount; ++k) {
     const MeshPoint& p = mesh.points[static_cast<std::size_t>(k)];
-    line.clear();
+    LineWriter line(output.lineStart());
     line.spaces(12);
     line.text(" ").coordinate(p.x).text(" ").coordinate(p.y).text(" ").coordinate(p.z);
-    sink(line.text(k + 1 < pointCount ? "," : " ]").view());
+    if (k + 1 < pointCount) {
+      line.text(",");
+    } else {
+      line.text(" ]");
+    }
+    output.lineDone(line.end());
   }
 
-  emitFixed(line, kMiddle, sink);
+  emitFixed(kMiddle, output);
 
   const int n = std::clamp(vertexCount, 0, MaxProfileVertices);
   for (int s = 0; s < kSectors; ++s) {
@@ -135,33 +186,34 @@ void emitVrmlLines(const MeshBuffer& mesh, int vertexCount, Sink& sink) {
       const int b = a + 1;
       const int c = s + 1 < kSectors ? n * (s + 1) + v : v;
       const int d = c + 1;
-      line.clear();
+      LineWriter line(output.lineStart());
       line.spaces(10).integer(a).text(",").integer(c).text(",").integer(b).text(",-1,");
       line.integer(b).text(",").integer(c).text(",").integer(d).text(",-1");
-      const bool last = s + 1 == kSectors && v + 2 == n;
-      sink(line.text(last ? " ]" : ",").view());
+      if (s + 1 == kSectors && v + 2 == n) {
+        line.text(" ]");
+      } else {
+        line.text(",");
+      }
+      output.lineDone(line.end());
     }
   }
 
-  emitFixed(line, kClosing, sink);
+  emitFixed(kClosing, output);
 }
 
 }  // namespace
 
 void writeVrmlLines(const MeshBuffer& mesh, int vertexCount, const VrmlLineSink& sink) {
-  auto forward = [&sink](std::string_view text) { sink(text); };
-  emitVrmlLines(mesh, vertexCount, forward);
+  CallbackOutput output(sink);
+  emitVrmlLines(mesh, vertexCount, output);
 }
 
 void appendVrmlText(const MeshBuffer& mesh, int vertexCount, std::string& out) {
   // About 30 bytes a point line and 40 a face line for the small coordinates of a profile.
-  const std::size_t points = static_cast<std::size_t>(std::clamp(mesh.count, 0, MaxMeshPoints));
-  out.reserve(out.size() + 700 + points * 36 + points * 44);
-  auto append = [&out](std::string_view text) {
-    out.append(text);
-    out.append("\r\n", 2);
-  };
-  emitVrmlLines(mesh, vertexCount, append);
+  const auto points = static_cast<std::size_t>(std::clamp(mesh.count, 0, MaxMeshPoints));
+  out.reserve(out.size() + 700 + points * 70);
+  StringOutput output(out);
+  emitVrmlLines(mesh, vertexCount, output);
 }
 
 std::string vrmlText(const MeshBuffer& mesh, int vertexCount) {
