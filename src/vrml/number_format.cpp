@@ -54,7 +54,7 @@ char* copyPadded(char* out, const char* begin, const char* end) {
 // The decimal digits of mantissa * 2^shift, exactly, for the magnitudes whose tenths do not
 // fit 64 bits. Writes backwards ending before end; returns where the digits start.
 char* writeBigDigitsBackwards(char* end, std::uint64_t mantissa, int shift) {
-  // mantissa < 2^57 and shift < 1024: at most 1081 bits.
+  // mantissa < 2^57 and shift <= 971 (the largest double): at most 1028 bits.
   constexpr std::size_t kLimbs = 34;
   std::array<std::uint32_t, kLimbs> limbs{};
   const auto word = static_cast<std::size_t>(shift / 32);

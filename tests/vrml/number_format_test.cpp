@@ -130,14 +130,18 @@ std::string referenceCoordinate(double value) {
 TEST(FormatCoordinate, AgreesWithTheExactDecimalExpansion) {
   std::mt19937_64 random(20240611);
   std::uniform_real_distribution<double> small(-2000.0, 2000.0);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> binaryExponent(-60, 80);
   std::uniform_int_distribution<int> tenths(-100000, 100000);
   for (int i = 0; i < 3000; ++i) {
-    // Arbitrary bit patterns cover every magnitude; the others sit near the profile's range
-    // and right at the ties between two tenths.
+    // Arbitrary bit patterns cover every magnitude, the scaled ones the magnitudes around the
+    // 64-bit limit of tenths; the others sit in the profile's range and near ties of tenths.
     const double any = std::bit_cast<double>(random());
+    const double scaled = std::ldexp(unit(random), binaryExponent(random));
     const double near = small(random);
     const double tie = (tenths(random) + 0.5) / 10.0;
-    for (double value : {any, near, tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e9)}) {
+    for (double value :
+         {any, scaled, near, tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e9)}) {
       if (!std::isfinite(value)) continue;
       ASSERT_EQ(formatCoordinate(value), referenceCoordinate(value)) << value;
     }
