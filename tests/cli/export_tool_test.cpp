@@ -1,0 +1,248 @@
+// The built clayvane-export run on shape files: the worlds it writes, its refusals, its
+// messages and exit codes, and that no failure harms an older world.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "export_test_support.h"
+#include "shapefile/shape_codec.h"
+
+namespace clayvane::test {
+namespace {
+
+using ExportToolTest = TempDirTest;
+
+const fs::path kVaseFixture = fs::path(CLAYVANE_FIXTURES) / "real48" / "VASE.POT";
+
+TEST_F(ExportToolTest, WritesTheProgramsWorldBesideEachInput) {
+  fs::create_directory(dir_ / "pots");
+  fs::copy_file(kVaseFixture, dir_ / "pots" / "vase.pot");
+  const Profile two = profileOf({{100, 50}, {100, 150}});
+  const Profile thirteen = steppedProfile(13);
+  writeBytes(dir_ / "pots" / "Cup.Two.pot", encodeShapeFile(two));
+  writeBytes(dir_ / "Tall", encodeShapeFile(thirteen));
+
+  const ToolRun run = runExportTool(dir_, {"pots/vase.pot", "pots/Cup.Two.pot", "Tall"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "");
+
+  const std::string vaseBytes = readFile(kVaseFixture);
+  const auto decodedVase = decodeShapeFile(
+      std::span(reinterpret_cast<const std::uint8_t*>(vaseBytes.data()), vaseBytes.size()));
+  ASSERT_TRUE(decodedVase.ok);
+  EXPECT_EQ(readFile(dir_ / "pots" / "vase.WRL"), programWorld(decodedVase.profile));
+  EXPECT_EQ(readFile(dir_ / "pots" / "Cup.Two.WRL"), programWorld(two));
+  EXPECT_EQ(readFile(dir_ / "Tall.WRL"), programWorld(thirteen));
+  EXPECT_TRUE(temporaryFilesIn(dir_ / "pots").empty());
+  EXPECT_TRUE(temporaryFilesIn(dir_).empty());
+}
+
+// The two-vertex world, checked against its known lines rather than against our own writer.
+TEST_F(ExportToolTest, TwoVertexWorldHasTheKnownLines) {
+  writeBytes(dir_ / "w.pot", encodeShapeFile(profileOf({{100, 50}, {100, 150}})));
+  const ToolRun run = runExportTool(dir_, {"--stdout", "w.pot"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.out.substr(run.out.size() - 3), "}\r\n");
+  const std::vector<std::string> lines = crlfLines(run.out);
+  ASSERT_EQ(lines.size(), 86u);
+  EXPECT_EQ(lines[0], "#VRML V1.0 ascii");
+  EXPECT_EQ(lines[25], std::string(12, ' ') + " 34.2 50.0 94.0,");
+  EXPECT_EQ(lines[25 + 16], std::string(12, ' ') + " -0.0 50.0 -100.0,");
+  EXPECT_EQ(lines[25 + 35], std::string(12, ' ') + "  0.0 150.0 100.0 ]");
+  EXPECT_EQ(lines[63], "  IndexedFaceSet {");
+  EXPECT_EQ(lines[65], std::string(10, ' ') + "0,2,1,-1,1,2,3,-1,");
+  EXPECT_EQ(lines[82], std::string(10, ' ') + "34,0,35,-1,35,0,1,-1 ]");
+  EXPECT_EQ(lines[85], "}");
+  EXPECT_FALSE(fs::exists(dir_ / "w.WRL"));  // --stdout writes no file
+}
+
+// Over-long files give the world of their first 13 vertices, as loading them does.
+TEST_F(ExportToolTest, OverLongFilesUseTheirFirstThirteenVertices) {
+  const Profile thirteen = steppedProfile(13);
+  std::vector<std::uint8_t> fourteen = encodeShapeFile(steppedProfile(13));
+  const std::vector<std::uint8_t> extra = encodeShapeFile(profileOf({{999, 999}}));
+  fourteen.insert(fourteen.end(), extra.begin(), extra.end());
+  std::vector<std::uint8_t> strayByte = encodeShapeFile(thirteen);
+  strayByte.push_back(0x7f);
+  writeBytes(dir_ / "fourteen.pot", fourteen);
+  writeBytes(dir_ / "stray.pot", strayByte);
+
+  const ToolRun run = runExportTool(dir_, {"fourteen.pot", "stray.pot"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(dir_ / "fourteen.WRL"), programWorld(thirteen));
+  EXPECT_EQ(readFile(dir_ / "stray.WRL"), programWorld(thirteen));
+}
+
+struct RefusedInput {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  const char* expectedError;  // the whole stderr
+};
+
+// Each refusal is one line naming the file, the others are still converted, status 1.
+TEST_F(ExportToolTest, RefusesFilesThatMakeNoWorldAndGoesOn) {
+  const std::vector<std::uint8_t> vase = encodeShapeFile(steppedProfile(3));
+  std::vector<std::uint8_t> twelveAndStray = encodeShapeFile(steppedProfile(12));
+  twelveAndStray.push_back(1);
+  const std::vector<RefusedInput> cases = {
+      {"short.pot", {vase.begin(), vase.begin() + 18}, "18 bytes do not make whole vertices"},
+      {"odd.pot", {vase.begin(), vase.begin() + 30}, "30 bytes do not make whole vertices"},
+      {"twelve.pot", twelveAndStray, "145 bytes do not make whole vertices"},
+      {"one.pot", encodeShapeFile(steppedProfile(1)),
+       "at least 2 vertices are needed to make a world, the file holds 1"},
+      {"empty.pot", {}, "empty file"},
+  };
+  std::vector<std::string> args;
+  std::string expectedErr;
+  for (const RefusedInput& c : cases) {
+    writeBytes(dir_ / c.name, c.bytes);
+    args.push_back(c.name);
+    args.push_back("good.pot");  // a good file after each bad one
+    expectedErr += std::string(c.name) + ": " + c.expectedError + "\n";
+  }
+  args.insert(args.begin(), "--force");  // good.pot is converted again each time
+  writeBytes(dir_ / "good.pot", vase);
+
+  const ToolRun run = runExportTool(dir_, args);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, expectedErr);
+  for (const RefusedInput& c : cases)
+    EXPECT_FALSE(fs::exists(dir_ / (fs::path(c.name).stem().string() + ".WRL"))) << c.name;
+  EXPECT_EQ(readFile(dir_ / "good.WRL"), programWorld(steppedProfile(3)));
+  EXPECT_TRUE(temporaryFilesIn(dir_).empty());
+}
+
+TEST_F(ExportToolTest, UnreadableInputsAreReported) {
+  fs::create_directory(dir_ / "folder.pot");
+  const ToolRun run = runExportTool(dir_, {"missing.pot", "folder.pot"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "missing.pot: cannot open: No such file or directory\n"
+            "folder.pot: cannot read: Is a directory\n");
+  EXPECT_FALSE(fs::exists(dir_ / "missing.WRL"));
+  EXPECT_FALSE(fs::exists(dir_ / "folder.WRL"));
+}
+
+TEST_F(ExportToolTest, KeepsAnExistingWorldUnlessForced) {
+  writeBytes(dir_ / "vase.pot", encodeShapeFile(steppedProfile(4)));
+  writeFile(dir_ / "vase.WRL", "older world\r\n");
+
+  const ToolRun kept = runExportTool(dir_, {"vase.pot"});
+  EXPECT_EQ(kept.exitCode, 1);
+  EXPECT_EQ(kept.err, "vase.pot: vase.WRL already exists (--force replaces it)\n");
+  EXPECT_EQ(readFile(dir_ / "vase.WRL"), "older world\r\n");
+
+  const ToolRun forced = runExportTool(dir_, {"--force", "vase.pot"});
+  EXPECT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_EQ(readFile(dir_ / "vase.WRL"), programWorld(steppedProfile(4)));
+
+  // -o follows the same rule.
+  writeFile(dir_ / "other.wrl", "keep me");
+  const ToolRun keptOut = runExportTool(dir_, {"-o", "other.wrl", "vase.pot"});
+  EXPECT_EQ(keptOut.exitCode, 1);
+  EXPECT_EQ(readFile(dir_ / "other.wrl"), "keep me");
+  EXPECT_TRUE(temporaryFilesIn(dir_).empty());
+}
+
+TEST_F(ExportToolTest, ReadOnlyWorldIsNotReplacedEvenWhenForced) {
+  writeBytes(dir_ / "vase.pot", encodeShapeFile(steppedProfile(4)));
+  writeFile(dir_ / "vase.WRL", "read-only world");
+  fs::permissions(dir_ / "vase.WRL", fs::perms::owner_read | fs::perms::group_read);
+
+  const ToolRun run = runExportTool(dir_, {"--force", "vase.pot"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "vase.pot: vase.WRL is read-only\n");
+  EXPECT_EQ(readFile(dir_ / "vase.WRL"), "read-only world");
+  struct stat info {};
+  ASSERT_EQ(::stat((dir_ / "vase.WRL").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0440u);
+}
+
+TEST_F(ExportToolTest, ReportsAPlaceThatCannotBeWritten) {
+  writeBytes(dir_ / "vase.pot", encodeShapeFile(steppedProfile(4)));
+  writeFile(dir_ / "plain", "a regular file");
+
+  const ToolRun run = runExportTool(dir_, {"-o", "plain/vase.WRL", "vase.pot"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "vase.pot: cannot create a file beside plain/vase.WRL: Not a directory\n");
+  EXPECT_EQ(readFile(dir_ / "plain"), "a regular file");
+
+  fs::create_directory(dir_ / "locked");
+  fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  const ToolRun locked = runExportTool(dir_, {"-o", "locked/vase.WRL", "vase.pot"});
+  EXPECT_EQ(locked.exitCode, 1);
+  EXPECT_EQ(locked.err, "vase.pot: cannot write in locked: the directory is read-only\n");
+  EXPECT_TRUE(fs::is_empty(dir_ / "locked"));
+}
+
+// A write that fails partway (the file-size limit is reached) leaves the older world as it was
+// and no temporary file; the next file is still tried.
+TEST_F(ExportToolTest, FailureMidwayKeepsTheOlderWorld) {
+  writeBytes(dir_ / "big.pot", encodeShapeFile(steppedProfile(13)));
+  writeBytes(dir_ / "small.pot", encodeShapeFile(steppedProfile(2)));
+  const std::string older = "#VRML V1.0 ascii\r\n# an older world\r\n";
+  writeFile(dir_ / "big.WRL", older);
+
+  const std::size_t smallSize = programWorld(steppedProfile(2)).size();
+  ASSERT_LT(smallSize, 4000u);
+  ASSERT_GT(programWorld(steppedProfile(13)).size(), 4000u);
+  const ToolRun run = runExportTool(dir_, {"--force", "big.pot", "small.pot"}, ToolLimits{4000});
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "big.pot: cannot write big.WRL: File too large\n");
+  EXPECT_EQ(readFile(dir_ / "big.WRL"), older);
+  EXPECT_EQ(readFile(dir_ / "small.WRL"), programWorld(steppedProfile(2)));
+  EXPECT_TRUE(temporaryFilesIn(dir_).empty());
+}
+
+TEST_F(ExportToolTest, OutputOptionsAndSync) {
+  writeBytes(dir_ / "vase.pot", encodeShapeFile(steppedProfile(5)));
+  fs::create_directory(dir_ / "out");
+  const ToolRun run = runExportTool(dir_, {"--sync", "-o", "out/world.wrl", "vase.pot"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(dir_ / "out" / "world.wrl"), programWorld(steppedProfile(5)));
+  EXPECT_FALSE(fs::exists(dir_ / "vase.WRL"));
+
+  // After "--" a name that starts with a dash is a file.
+  writeBytes(dir_ / "-dash.pot", encodeShapeFile(steppedProfile(2)));
+  const ToolRun dashed = runExportTool(dir_, {"--", "-dash.pot"});
+  EXPECT_EQ(dashed.exitCode, 0) << dashed.err;
+  EXPECT_EQ(readFile(dir_ / "-dash.WRL"), programWorld(steppedProfile(2)));
+}
+
+TEST_F(ExportToolTest, BadUsageWritesNothingAndExitsTwo) {
+  writeBytes(dir_ / "a.pot", encodeShapeFile(steppedProfile(3)));
+  writeBytes(dir_ / "b.pot", encodeShapeFile(steppedProfile(3)));
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--force"},
+      {"-o", "x.wrl", "a.pot", "b.pot"},
+      {"--stdout", "a.pot", "b.pot"},
+      {"-o", "x.wrl", "--stdout", "a.pot"},
+      {"--frobnicate", "a.pot"},
+      {"a.pot", "-o"},
+      {"-o", "x.wrl", "-o", "y.wrl", "a.pot"},
+  };
+  for (const auto& args : cases) {
+    const ToolRun run = runExportTool(dir_, args);
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    EXPECT_EQ(run.exitCode, 2) << shown;
+    EXPECT_NE(run.err.find("clayvane-export --help"), std::string::npos) << shown;
+    EXPECT_EQ(run.out, "") << shown;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "a.WRL"));
+  EXPECT_FALSE(fs::exists(dir_ / "x.wrl"));
+
+  const ToolRun help = runExportTool(dir_, {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind(
+                "Usage: clayvane-export [--force] [--sync] [-o OUT | --stdout] FILE.POT...\n", 0),
+            0u);
+  EXPECT_EQ(help.err, "");
+}
+
+}  // namespace
+}  // namespace clayvane::test
