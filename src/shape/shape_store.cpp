@@ -11,8 +11,10 @@ void clearShape() {
   shapeStore.previewPage = 0;
 }
 
+// The builders stay within the capacity; a full buffer is left as it is rather than written past.
 void appendPenUp() {
   MeshBuffer& mesh = shapeStore.mesh;
+  if (mesh.count < 0 || mesh.count >= MaxMeshPoints) return;
   ++mesh.count;
   mesh.points[static_cast<std::size_t>(mesh.count - 1)] = PenUp;
 }

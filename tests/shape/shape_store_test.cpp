@@ -47,6 +47,15 @@ TEST_F(ShapeStoreTest, AppendPenUpStoresMarkerUnderTheNewCount) {
   EXPECT_TRUE(isPenUp(marker));
 }
 
+TEST_F(ShapeStoreTest, AppendPenUpNeverWritesPastTheCapacity) {
+  shapeStore.mesh.count = MaxMeshPoints - 1;
+  appendPenUp();
+  EXPECT_EQ(shapeStore.mesh.count, MaxMeshPoints);
+  EXPECT_TRUE(isPenUp(shapeStore.mesh.points[MaxMeshPoints - 1]));
+  appendPenUp();
+  EXPECT_EQ(shapeStore.mesh.count, MaxMeshPoints);
+}
+
 TEST(IsPenUp, OnlyAllThreeCoordinatesExactlyAtTheMarkerValue) {
   const double m = -32768.0;
   const double near = std::nextafter(m, 0.0);
