@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Builds the shape-file fuzzer with clang and runs it for the given number of seconds
-# (default 30) with a fixed seed; any crash, hang or sanitizer report fails.
+# (default 30) with a fixed seed and a 10-second limit per input; any crash, hang or
+# sanitizer report fails. Crash inputs are kept in build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLAYVANE_FUZZ=ON \
   -DCLAYVANE_SDL=OFF -DCLAYVANE_TESTS=OFF -DCLAYVANE_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target shapefile_fuzzer
+cmake --build build-fuzz -j"$jobs" --target shapefile_fuzzer
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-cp examples/*.POT "$corpus"/ 2>/dev/null || true
+# Seeds: the sample shape files and the independently written fixtures.
+cp examples/*.POT ../shared/fixtures/real48/*.POT "$corpus"/ 2>/dev/null || true
+mkdir -p build-fuzz/artifacts
 ./build-fuzz/tools/fuzz/shapefile_fuzzer -seed=1 -max_total_time="$seconds" -timeout=10 \
-  -max_len=512 "$corpus"
+  -max_len=512 -artifact_prefix=build-fuzz/artifacts/ "$corpus"

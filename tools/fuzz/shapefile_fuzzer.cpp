@@ -1,0 +1,92 @@
+// libFuzzer target: arbitrary bytes as a shape file, and the world of every file that decodes.
+// Any broken invariant traps, so the fuzzer reports it like a crash.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/export_world.h"
+#include "geometry/revolution.h"
+#include "shape/shape_store.h"
+#include "shapefile/shape_codec.h"
+#include "vrml/vrml_text.h"
+
+namespace {
+
+using namespace clayvane;
+
+void require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+bool sameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Decoding follows the reading loop: whole vertices up to the size or 13 of them.
+void checkDecoding(std::span<const std::uint8_t> bytes, const ShapeDecodeResult& decoded) {
+  const std::size_t size = bytes.size();
+  if (!decoded.ok) {
+    require(!decoded.error.empty());
+    require(size == 0 || (size < 12 * MaxProfileVertices && size % 12 != 0));
+    return;
+  }
+  const int n = decoded.profile.count;
+  require(n >= 1 && n <= MaxProfileVertices);
+  require(n == MaxProfileVertices ? size >= 12 * 13 : size == 12 * static_cast<std::size_t>(n));
+
+  // Encoding gives bytes that decode to the very same values.
+  const std::vector<std::uint8_t> encoded = encodeShapeFile(decoded.profile);
+  require(encoded.size() == 12 * static_cast<std::size_t>(n));
+  const ShapeDecodeResult again = decodeShapeFile(encoded);
+  require(again.ok && again.profile.count == n);
+  for (int i = 0; i < n; ++i) {
+    const auto& a = decoded.profile.vertices[static_cast<std::size_t>(i)];
+    const auto& b = again.profile.vertices[static_cast<std::size_t>(i)];
+    require(sameBits(a.x, b.x) && sameBits(a.y, b.y));
+  }
+}
+
+// The world of n vertices: its line count, CR LF line ends, lines within the text limit, and
+// the same text as the window program's line-by-line writer.
+void checkWorld(std::span<const std::uint8_t> bytes, int n) {
+  std::string text;
+  std::string reason;
+  const bool made = appendWorldText(bytes, text, reason);
+  require(made == (n >= 2));
+  if (!made) {
+    require(text.empty() && !reason.empty());
+    return;
+  }
+  std::size_t lines = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    require(end != std::string::npos);
+    require(end - start <= 255);
+    require(std::string_view(text).substr(start, end - start).find('\n') == std::string_view::npos);
+    ++lines;
+    start = end + 2;
+  }
+  const std::size_t count = static_cast<std::size_t>(n);
+  require(lines == 25 + 18 * count + 4 + 18 * (count - 1) + 3);
+
+  std::string program;
+  writeVrmlLines(shapeStore.mesh, n, [&program](std::string_view line) {
+    program.append(line);
+    program.append("\r\n");
+  });
+  require(program == text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  const ShapeDecodeResult decoded = decodeShapeFile(bytes);
+  checkDecoding(bytes, decoded);
+  if (decoded.ok) checkWorld(bytes, decoded.profile.count);
+  return 0;
+}
