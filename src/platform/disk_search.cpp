@@ -105,8 +105,13 @@ int findFirst(std::string_view pattern, std::uint8_t attribute, SearchRec& searc
   const Fields wanted = fieldsOf(filePart);
   const bool withDirectories = (attribute & kDirectoryAttribute) != 0;
   std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir.get())) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (entry == nullptr) {
+      if (errno != 0) return kErrPathNotFound;
+      break;
+    }
     const std::string_view hostName = entry->d_name;
     if (!isDosName(hostName)) continue;
     std::string name = detail::upperCased(hostName);
@@ -119,9 +124,7 @@ int findFirst(std::string_view pattern, std::uint8_t attribute, SearchRec& searc
     if (S_ISREG(status.st_mode) || (withDirectories && S_ISDIR(status.st_mode))) {
       names.push_back(std::move(name));
     }
-    errno = 0;
   }
-  if (errno != 0) return kErrPathNotFound;
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   if (names.empty()) return kSearchNoMoreFiles;

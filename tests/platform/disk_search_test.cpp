@@ -81,6 +81,10 @@ TEST_F(DiskSearchTest, StatusesForNoMatchAndFailures) {
   SearchRec search;
   EXPECT_EQ(findFirst("*.WRL", kArchiveAttribute, search), kSearchNoMoreFiles);
   EXPECT_TRUE(search.matches.empty());
+  // An entry that cannot be looked at (a dangling link) is skipped, not taken for a failure.
+  fs::create_directory(dir_ / "links");
+  fs::create_symlink("nowhere.pot", dir_ / "links" / "gone.pot");
+  EXPECT_EQ(findFirst("LINKS\\*.POT", kArchiveAttribute, search), kSearchNoMoreFiles);
 
   // A directory that does not exist or is a file is a failure, not an empty list.
   for (const char* pattern : {"NODIR\\*.POT", "NOTES.TXT\\*.POT", "D:\\*.POT"}) {
