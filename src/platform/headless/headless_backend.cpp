@@ -1,0 +1,108 @@
+// The headless backend: a virtual clock that every device call advances by 1 ms, and the
+// script's events applied one at a time through the input feed once the program has settled
+// (it polls and its last two device calls found nothing new).
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/run_state.h"
+#include "platform/input_feed.h"
+#include "platform/program.h"
+
+namespace clayvane {
+namespace headless {
+namespace {
+
+RunState state;
+
+constexpr int kQuietCallsToSettle = 2;
+
+void writeShot(const ScriptEvent& event) {
+  const int page = event.shotPage >= 0 ? event.shotPage : getvisualpage();
+  const std::filesystem::path path = std::filesystem::path(state.shotDirectory) / event.shotName;
+  if (!writePagePng(page, path.string()))
+    endProgram(kStatusShotFailed,
+               "line " + std::to_string(event.line) + ": cannot write shot " + path.string());
+}
+
+}  // namespace
+
+RunState& runState() {
+  return state;
+}
+
+void applyEvent(const ScriptEvent& event) {
+  switch (event.kind) {
+    case EventKind::Move:
+      feedMousePosition(event.x, event.y);
+      break;
+    case EventKind::Press:
+      state.buttons |= event.buttons;
+      feedMouseButtons(state.buttons);
+      break;
+    case EventKind::Release:
+      state.buttons &= static_cast<std::uint8_t>(~event.buttons);
+      feedMouseButtons(state.buttons);
+      break;
+    case EventKind::KeyDown:
+      feedKeyDown(event.keyId, event.stroke);
+      break;
+    case EventKind::KeyUp:
+      feedKeyUp(event.keyId);
+      break;
+    case EventKind::Wait:
+      state.waitUntilMs = state.clockMs + event.ms;
+      break;
+    case EventKind::Shot:
+      writeShot(event);
+      break;
+  }
+}
+
+std::int64_t virtualNowMs() {
+  return state.clockMs;
+}
+
+}  // namespace headless
+
+namespace backend {
+
+void openDisplay() {}
+void closeDisplay() {}
+void pageFlipped() {}
+
+std::int64_t nowMs() {
+  return headless::state.clockMs;
+}
+
+void beginDeviceCall() {
+  headless::RunState& run = headless::state;
+  ++run.clockMs;
+  updateKeyRepeat();
+  if (run.active &&
+      run.clockMs - std::max(run.progressMs, run.waitUntilMs) > headless::kStallLimitMs)
+    endProgram(headless::kStatusScriptMismatch,
+               "program did not settle: an hour of virtual time passed without waiting for input");
+}
+
+void endDeviceCall(bool foundNew) {
+  headless::RunState& run = headless::state;
+  if (!run.active) return;
+  if (foundNew) {
+    run.quietCalls = 0;
+    return;
+  }
+  if (++run.quietCalls < headless::kQuietCallsToSettle) return;
+  if (run.clockMs < run.waitUntilMs) return;
+  run.quietCalls = 0;
+  if (run.next >= run.script.events.size())
+    endProgram(headless::kStatusScriptMismatch, "script ended while the program waits for input");
+  run.progressMs = run.clockMs;
+  headless::applyEvent(run.script.events[run.next++]);
+}
+
+}  // namespace backend
+}  // namespace clayvane
