@@ -77,7 +77,9 @@ TEST_F(MessageBoxTest, BoxWidthFollowsTheTextLength) {
       EXPECT_TRUE(test::questionShown(c.text));
       expectRaisedPanel(256, 106, 306, 117);
       expectRaisedPanel(332, 106, 382, 117);
-      EXPECT_TRUE(textIs(270, 108, "Yes       No", 15, 1));
+      // "Yes       No" from x = 270: the spaces run over the button frames.
+      EXPECT_TRUE(textIs(270, 108, "Yes", 15, 1));
+      EXPECT_TRUE(textIs(350, 108, "No", 15, 1));
     }
   }
 }

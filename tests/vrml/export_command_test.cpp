@@ -98,12 +98,19 @@ TEST_F(ExportCommandTest, ReadOnlyFileCountsAsAbsentAndFailsToWrite) {
 }
 
 TEST_F(ExportCommandTest, WriteFaultsAreReportedAndKeepTheOldFile) {
-  const std::pair<const char*, DiskOp> faults[] = {
-      {"create", DiskOp::Create}, {"write", DiskOp::Write}, {"close", DiskOp::Close}};
-  for (const auto& [name, op] : faults) {
-    SCOPED_TRACE(name);
+  struct Fault {
+    const char* name;
+    DiskOp op;
+    int skip;  // the existence test's own close comes first
+  };
+  const Fault faults[] = {{"create", DiskOp::Create, 0},
+                          {"first line", DiskOp::Write, 0},
+                          {"a later line", DiskOp::Write, 40},
+                          {"close", DiskOp::Close, 1}};
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
     test::writeFileBytes(wrl(), kOldText);
-    const auto outcome = run("press left right\nrelease", [op = op] { injectDiskFault(op, 0); });
+    const auto outcome = run("press left right\nrelease", [&f] { injectDiskFault(f.op, f.skip); });
     ASSERT_EQ(outcome.status, headless::kStatusScriptMismatch) << outcome.message;
     EXPECT_TRUE(test::messageShown("Fail to write NONAME.WRL !"));
     EXPECT_EQ(test::readFileBytes(wrl()), kOldText);
