@@ -29,6 +29,19 @@ bool hasWriteBit(const struct stat& info) {
   return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
+// A batch writes most of its worlds into one directory, so the last answer is kept.
+bool directoryIsReadOnly(const std::string& directory) {
+  static std::string lastDirectory;
+  static bool lastReadOnly = false;
+  if (directory != lastDirectory || lastDirectory.empty()) {
+    struct stat info {};
+    lastReadOnly =
+        ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && !hasWriteBit(info);
+    lastDirectory = directory;
+  }
+  return lastReadOnly;
+}
+
 // Checks what stands at path before anything is written: a refusal is cheap and leaves no
 // temporary file behind.
 bool targetAllowed(const std::string& path, bool force, std::string& reason) {
@@ -48,7 +61,7 @@ bool targetAllowed(const std::string& path, bool force, std::string& reason) {
     }
   }
   const std::string directory = directoryOf(path);
-  if (::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && !hasWriteBit(info)) {
+  if (directoryIsReadOnly(directory)) {
     reason = "cannot write in " + directory + ": the directory is read-only";
     return false;
   }

@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 namespace clayvane {
 
@@ -26,16 +28,39 @@ std::string baseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-constexpr std::string_view kUniqueSuffix = ".XXXXXX";
+constexpr std::size_t kUniqueChars = 8;
+constexpr int kMaxCreateAttempts = 100;
+
+// Eight characters that differ from call to call and from process to process; the exclusive
+// create below, not the name, is what guarantees that no other file is taken over.
+std::string uniqueSuffix() {
+  static std::uint64_t state = [] {
+    std::random_device seed;
+    return (static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
+           static_cast<std::uint64_t>(::getpid());
+  }();
+  // splitmix64
+  state += 0x9E3779B97F4A7C15ull;
+  std::uint64_t z = state;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  static constexpr std::string_view kDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string out(".", 1);
+  for (std::size_t i = 0; i < kUniqueChars; ++i) {
+    out += kDigits[z % kDigits.size()];
+    z /= kDigits.size();
+  }
+  return out;
+}
 
 // The temporary name carries the target's name for whoever finds it, cut so that the whole
 // name stays within one path component even when the target's own name is near the limit.
-std::string temporaryPattern(const std::string& target) {
-  constexpr std::size_t kMaxBase = NAME_MAX - kTemporaryPrefix.size() - kUniqueSuffix.size();
+std::string temporaryStem(const std::string& target) {
+  constexpr std::size_t kMaxBase = NAME_MAX - kTemporaryPrefix.size() - 1 - kUniqueChars;
   std::string base = baseOf(target);
   if (base.size() > kMaxBase) base.resize(kMaxBase);
-  return directoryOf(target) + "/" + std::string(kTemporaryPrefix) + base +
-         std::string(kUniqueSuffix);
+  return directoryOf(target) + "/" + std::string(kTemporaryPrefix) + base;
 }
 
 // Renames from into to only when to does not exist; falls back to a hard link where the file
@@ -57,15 +82,19 @@ AtomicFile::~AtomicFile() {
 bool AtomicFile::open(const std::string& target) {
   discard();
   target_ = target;
-  std::string pattern = temporaryPattern(target);
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) return false;
-  tempPath_ = pattern;
-  // mkstemp makes the file 0600; give it the mode a plain create would have.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd_, 0666 & ~mask);
-  return true;
+  const std::string stem = temporaryStem(target);
+  // An exclusive create with mode 0666 gives the file the mode a plain create would have
+  // (the umask applies), and never opens a file that is already there.
+  for (int attempt = 0; attempt < kMaxCreateAttempts; ++attempt) {
+    std::string path = stem + uniqueSuffix();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      tempPath_ = std::move(path);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 bool AtomicFile::write(const void* data, std::size_t size) {
