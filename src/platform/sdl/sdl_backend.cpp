@@ -57,7 +57,10 @@ void presentIfDue() {
 
 void pumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handleEvent(event);
+  while (SDL_PollEvent(&event) != 0) {
+    handleEvent(event);
+    present.idlePolls = 0;  // something happened: the next polls must not wait
+  }
   finishEventBatch();
 }
 

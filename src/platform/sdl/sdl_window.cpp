@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "platform/graphics.h"
@@ -35,6 +36,23 @@ void release() {
   if (state.window) SDL_DestroyWindow(state.window);
   if (state.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   state = {};
+}
+
+// Without a choice of the user's (SDL_VIDEODRIVER), only the display systems the session names
+// are tried, then the console's; SDL's invisible drivers never stand in for a window.
+bool chooseVideoDrivers() {
+  const auto named = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (named("SDL_VIDEODRIVER")) return true;
+  std::string drivers;
+  if (named("DISPLAY")) drivers = "x11";
+  if (named("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  const bool session = !drivers.empty();
+  if (!session) drivers = "KMSDRM";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  return session;
 }
 
 [[noreturn]] void fail() {
@@ -87,9 +105,11 @@ SDL_Rect letterbox(int width, int height) {
 
 PagePoint toPage(const SDL_Rect& picture, int windowX, int windowY) {
   if (picture.w <= 0 || picture.h <= 0) return {};
+  // The page pixel shown at the centre of the window pixel, as nearest neighbour picks it.
   const auto scale = [](int offset, int extent, int pixels) {
-    const long long value = static_cast<long long>(offset) * pixels / extent;
-    return static_cast<int>(std::clamp<long long>(offset < 0 ? 0 : value, 0, pixels - 1));
+    if (offset < 0) return 0;
+    const long long value = (2LL * offset + 1) * pixels / (2LL * extent);
+    return static_cast<int>(std::clamp<long long>(value, 0, pixels - 1));
   };
   return {scale(windowX - picture.x, picture.w, kScreenWidth),
           scale(windowY - picture.y, picture.h, kScreenHeight)};
@@ -107,7 +127,11 @@ void openWindow() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail();
+  const bool session = chooseVideoDrivers();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!session) SDL_SetError("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+    fail();
+  }
   state.videoStarted = true;
 
   int width = 640;

@@ -1,0 +1,150 @@
+// Window tests of input: real X events (xdotool) reach the device services as button bytes,
+// page positions and PC key codes; Alt+Enter never reaches the key buffer.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "window_fixture.h"
+
+namespace clayvane::wintest {
+namespace {
+
+class InputTest : public WindowTest {
+ protected:
+  // The next "key" line, past the mouse and held lines.
+  std::string nextKey() {
+    for (;;) {
+      const std::string line = nextLine();
+      if (line.empty() || line.rfind("key ", 0) == 0) return line;
+    }
+  }
+  void moveTo(int windowX, int windowY) {
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", "--window", windowId(), std::to_string(windowX),
+                         std::to_string(windowY)}));
+  }
+};
+
+TEST_F(InputTest, ReportsAMouse) {
+  bool reported = false;
+  for (const auto& line : startLines) {
+    if (line.rfind("mouse ", 0) == 0) {
+      reported = true;
+      EXPECT_NE(line, "mouse 0");
+    }
+  }
+  EXPECT_TRUE(reported);
+}
+
+TEST_F(InputTest, PointerPositionsMapIntoThePage) {
+  struct Case {
+    int windowX, windowY, pageX, pageY;
+  };
+  // The 1280 x 960 window: 2 columns and 960 / 350 rows a page pixel.
+  const Case cases[] = {
+      {0, 0, 0, 0},     {1279, 959, 639, 349}, {200, 480, 100, 175},
+      {641, 3, 320, 1}, {1000, 500, 500, 182}, {1, 2, 0, 0},
+  };
+  for (const auto& c : cases) {
+    moveTo(c.windowX, c.windowY);
+    expectLine("buttons 0 x " + std::to_string(c.pageX) + " y " + std::to_string(c.pageY));
+  }
+}
+
+TEST_F(InputTest, ButtonsGiveTheButtonByte) {
+  struct Case {
+    std::vector<std::string> buttons;  // X buttons: 1 left, 2 middle, 3 right
+    int byte;
+  };
+  const Case cases[] = {{{"1"}, 1},      {{"3"}, 2},      {{"2"}, 4},          {{"1", "3"}, 3},
+                        {{"1", "2"}, 5}, {{"2", "3"}, 6}, {{"1", "2", "3"}, 7}};
+  moveTo(200, 480);
+  expectLine("buttons 0 x 100 y 175");
+  for (const auto& c : cases) {
+    SCOPED_TRACE("byte " + std::to_string(c.byte));
+    for (const auto& button : c.buttons) ASSERT_TRUE(xdotool({"mousedown", button}));
+    expectLine("buttons " + std::to_string(c.byte) + " x 100 y 175");
+    for (const auto& button : c.buttons) ASSERT_TRUE(xdotool({"mouseup", button}));
+    expectLine("buttons 0 x 100 y 175");
+  }
+}
+
+TEST_F(InputTest, AQuickClickIsSeen) {
+  moveTo(200, 480);
+  expectLine("buttons 0 x 100 y 175");
+  ASSERT_TRUE(xdotool({"click", "1"}));  // press and release in one go
+  expectLine("buttons 1 x 100 y 175");
+  expectLine("buttons 0 x 100 y 175");
+}
+
+TEST_F(InputTest, TheConfinementRectangleLimitsThePosition) {
+  ASSERT_TRUE(xdotool({"key", "r"}));  // the probe confines to (100, 50)-(200, 150)
+  ASSERT_EQ(nextKey(), "key 114");
+  moveTo(0, 0);
+  expectLine("buttons 0 x 100 y 50");
+  moveTo(1279, 959);
+  expectLine("buttons 0 x 200 y 150");
+  moveTo(300, 300);  // page (150, 109) lies inside
+  expectLine("buttons 0 x 150 y 109");
+}
+
+TEST_F(InputTest, KeysGivePcKeyCodes) {
+  struct Case {
+    const char* keys;  // as xdotool names them
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a", "key 97"},           {"shift+a", "key 65"},     {"shift+1", "key 33"},
+      {"space", "key 32"},       {"8", "key 56"},           {"Return", "key 13"},
+      {"KP_Enter", "key 13"},    {"Escape", "key 27"},      {"BackSpace", "key 8"},
+      {"Tab", "key 9"},          {"shift+Tab", "key 0 15"}, {"Up", "key 0 72"},
+      {"Down", "key 0 80"},      {"Left", "key 0 75"},      {"Right", "key 0 77"},
+      {"Home", "key 0 71"},      {"End", "key 0 79"},       {"Prior", "key 0 73"},
+      {"Next", "key 0 81"},      {"Insert", "key 0 82"},    {"Delete", "key 0 83"},
+      {"F1", "key 0 59"},        {"F10", "key 0 68"},       {"shift+F1", "key 0 84"},
+      {"shift+F10", "key 0 93"}, {"ctrl+c", "key 3"},       {"ctrl+Pause", "key 0 0"},
+      {"ctrl+z", "key 26"},      {"y", "key 121"},          {"shift+t", "key 84"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ASSERT_TRUE(xdotool({"key", c.keys}));
+    EXPECT_EQ(nextKey(), c.line);
+  }
+  // Ctrl+C and Ctrl+Break ended nothing.
+  EXPECT_TRUE(probe->running());
+}
+
+TEST_F(InputTest, AHeldKeyIsHeldUntilReleased) {
+  ASSERT_TRUE(xdotool({"keydown", "a"}));
+  EXPECT_EQ(nextKey(), "key 97");
+  expectLine("held 1");
+  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(xdotool({"keyup", "a"}));
+  expectLine("held 0");
+}
+
+TEST_F(InputTest, AltEnterTogglesFullScreenAndGivesNoKeyCode) {
+  // No window manager runs here: the test takes its part, watching the requests and giving
+  // the window the whole display.
+  RootWatch manager(session->display());
+  ASSERT_TRUE(manager.ok());
+  ASSERT_TRUE(xdotool({"key", "alt+Return"}));
+  EXPECT_EQ(manager.nextFullscreenRequest(window, 5s), std::optional<bool>(true));
+  ASSERT_TRUE(session->moveResize(window, 0, 0, kDisplayWidth, kDisplayHeight));
+  const Picture wide = expectedPicture(kDisplayWidth, kDisplayHeight);
+  std::vector<std::string> failures;
+  EXPECT_TRUE(captureUntil([&](const Screenshot& shot) {
+    if (shot.width != kDisplayWidth || shot.height != kDisplayHeight) return false;
+    failures = comparePicture(shot, wide, probePagePixel);
+    return failures.empty();
+  })) << (failures.empty() ? "never full screen" : failures.front());
+  ASSERT_TRUE(xdotool({"key", "z"}));
+  EXPECT_EQ(nextKey(), "key 122");  // no Enter came before it
+
+  ASSERT_TRUE(xdotool({"key", "alt+KP_Enter"}));
+  EXPECT_EQ(manager.nextFullscreenRequest(window, 5s), std::optional<bool>(false));
+  ASSERT_TRUE(xdotool({"key", "z"}));
+  EXPECT_EQ(nextKey(), "key 122");
+}
+
+}  // namespace
+}  // namespace clayvane::wintest

@@ -1,0 +1,127 @@
+// A small program for the window tests and the window benchmark: draws a known pattern, then
+// polls the device services the way a screen does and prints every change it sees, one line
+// each ("buttons 1 x 100 y 50", "key 97", "key 0 72"); after a key it waits for the release
+// ("held 1", "held 0") when the key is still down. Keys: q quits, c fills page 0
+// with the next colour, p shows the other page, r confines the mouse to (100, 50)-(200, 150).
+// With --clicks a mouse button press also fills page 0 with the next colour.
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/program.h"
+#include "window_probe_pattern.h"
+
+namespace {
+
+using namespace clayvane;
+
+void fillPage(int colour) {
+  const std::array<Point, 4> corners{{{0, 0},
+                                      {kScreenWidth - 1, 0},
+                                      {kScreenWidth - 1, kScreenHeight - 1},
+                                      {0, kScreenHeight - 1}}};
+  setcolor(colour);
+  setfillstyle(kSolidFill, colour);
+  fillpoly(corners);
+}
+
+void drawPattern() {
+  setactivepage(1);
+  fillPage(probe::kPageOneColour);
+  setactivepage(0);
+  for (const auto& block : probe::kBlocks) {
+    for (int y = block.y; y < block.y + probe::kBlockHeight; ++y) {
+      setcolor(block.colour);
+      line(block.x, y, block.x + probe::kBlockWidth - 1, y);
+    }
+  }
+  setcolor(probe::kRowLineColour);
+  line(0, probe::kRowLineY, probe::kRowLineEndX, probe::kRowLineY);
+  setcolor(probe::kColumnLineColour);
+  line(probe::kColumnLineX, probe::kColumnLineTop, probe::kColumnLineX, kScreenHeight - 1);
+}
+
+void say(const char* line) {
+  std::fputs(line, stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+int run(bool clicksFill) {
+  initgraph(kVgaDriver, kVgaMedMode, "");
+  drawPattern();
+  char line[64];
+  std::snprintf(line, sizeof line, "mouse %d", detectMouse());
+  say(line);
+  setMouseRange(0, 0, getmaxx(), getmaxy());
+
+  int fillColour = 0;
+  int buttons = -1;
+  int x = -1;
+  int y = -1;
+  bool ready = false;
+  for (;;) {
+    mouseMoved();
+    const int b = mouseButtons();
+    const int mx = mouseX();
+    const int my = mouseY();
+    if (b != buttons || mx != x || my != y) {
+      if (clicksFill && (b & ~buttons & 7) != 0 && buttons >= 0) {
+        fillColour = (fillColour + 1) % 16;
+        fillPage(fillColour);
+      }
+      buttons = b;
+      x = mx;
+      y = my;
+      std::snprintf(line, sizeof line, "buttons %d x %d y %d", b, mx, my);
+      say(line);
+    }
+    if (keyPressed()) {
+      const int code = readKey();
+      if (code == 0) {
+        std::snprintf(line, sizeof line, "key 0 %d", readKey());
+      } else {
+        std::snprintf(line, sizeof line, "key %d", code);
+      }
+      say(line);
+      // Like a screen that waits for the key's release after taking it.
+      if (keyHeld()) {
+        say("held 1");
+        while (keyHeld()) {
+        }
+        say("held 0");
+      }
+      if (code == 'q') break;
+      if (code == 'c') {
+        fillColour = (fillColour + 1) % 16;
+        fillPage(fillColour);
+      } else if (code == 'p') {
+        setvisualpage(1 - getvisualpage());
+      } else if (code == 'r') {
+        setMouseRange(100, 50, 200, 150);
+      }
+    }
+    if (!ready) {
+      ready = true;
+      say("ready");
+    }
+  }
+  closegraph();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool clicksFill = argc > 1 && std::strcmp(argv[1], "--clicks") == 0;
+  try {
+    return run(clicksFill);
+  } catch (const ProgramExit& exit) {
+    if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
+    closegraph();
+    return exit.status;
+  }
+}

@@ -1,0 +1,130 @@
+// Window tests of the picture: the page at the 4:3 mapping, letterboxing, presenting after a
+// page flip, closing the window, and starting without a display.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "window_fixture.h"
+
+namespace clayvane::wintest {
+namespace {
+
+bool hasSize(const Screenshot& shot, int width, int height) {
+  return shot.width == width && shot.height == height;
+}
+
+class PictureTest : public WindowTest {
+ protected:
+  // Waits for the window to show pagePixel at the given window size; reports what differs.
+  void expectShows(int width, int height, const std::function<int(int, int)>& pagePixel) {
+    const Picture picture = expectedPicture(width, height);
+    std::vector<std::string> failures{"never captured at " + std::to_string(width) + " x " +
+                                      std::to_string(height)};
+    const auto shot = captureUntil([&](const Screenshot& s) {
+      if (!hasSize(s, width, height)) return false;
+      failures = comparePicture(s, picture, pagePixel);
+      return failures.empty();
+    });
+    for (const auto& failure : failures) ADD_FAILURE() << failure;
+    EXPECT_TRUE(shot);
+  }
+};
+
+TEST_F(PictureTest, OpensAt1280x960AndShowsThePageByNearestNeighbour) {
+  expectShows(1280, 960, probePagePixel);
+
+  // The single rows and columns of the lines: 960 / 350 rows and 2 columns each, pure colour.
+  const auto shot = session->capture(window);
+  ASSERT_TRUE(shot);
+  const Picture picture = expectedPicture(1280, 960);
+  const int lineX = windowXOf(picture, 50);
+  int whiteRows = 0;
+  for (int y = 0; y < shot->height; ++y) whiteRows += shot->at(lineX, y) == kColours[15];
+  EXPECT_GE(whiteRows, 2);
+  EXPECT_LE(whiteRows, 3);
+  EXPECT_EQ(shot->at(lineX, windowYOf(picture, probe::kRowLineY)), kColours[15]);
+  const int columnY = windowYOf(picture, 300);
+  int yellowColumns = 0;
+  for (int x = windowXOf(picture, 160); x <= windowXOf(picture, 239); ++x)
+    yellowColumns += shot->at(x, columnY) == kColours[14];
+  EXPECT_EQ(yellowColumns, 2);
+  EXPECT_EQ(shot->at(2 * probe::kColumnLineX, columnY), kColours[14]);
+  EXPECT_EQ(shot->at(2 * probe::kColumnLineX + 1, columnY), kColours[14]);
+}
+
+struct WindowSize {
+  int width, height;
+};
+
+TEST_F(PictureTest, LetterboxesOtherShapesAndMapsThePointerThroughThePicture) {
+  const WindowSize sizes[] = {{1600, 960}, {1000, 1000}, {700, 300}, {1280, 960}};
+  // A window reaching past the display cannot be captured: keep it in the top-left corner.
+  ASSERT_TRUE(xdotool({"windowmove", "--sync", windowId(), "0", "0"}));
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    ASSERT_TRUE(xdotool({"windowsize", "--sync", windowId(), std::to_string(size.width),
+                         std::to_string(size.height)}));
+    expectShows(size.width, size.height, probePagePixel);
+
+    const Picture picture = expectedPicture(size.width, size.height);
+    struct Case {
+      int windowX, windowY, pageX, pageY;
+    };
+    const Case cases[] = {
+        {windowXOf(picture, 100), windowYOf(picture, 175), 100, 175},
+        {windowXOf(picture, 639), windowYOf(picture, 0), 639, 0},
+        // The bars map to the nearest edge of the page.
+        {0, 0, 0, 0},
+        {size.width - 1, size.height - 1, 639, 349},
+    };
+    for (const auto& c : cases) {
+      ASSERT_TRUE(xdotool({"mousemove", "--sync", "--window", windowId(), std::to_string(c.windowX),
+                           std::to_string(c.windowY)}));
+      expectLine("buttons 0 x " + std::to_string(c.pageX) + " y " + std::to_string(c.pageY));
+    }
+  }
+}
+
+TEST_F(PictureTest, PresentsTheVisiblePageAfterFlipsOnly) {
+  ASSERT_TRUE(xdotool({"key", "p"}));
+  expectShows(1280, 960, [](int, int) { return probe::kPageOneColour; });
+
+  // Drawing on the hidden page leaves the picture alone.
+  ASSERT_TRUE(xdotool({"key", "c"}));
+  expectLine("key 99");
+  std::this_thread::sleep_for(200ms);
+  const auto shot = session->capture(window);
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(comparePicture(*shot, expectedPicture(1280, 960), [](int, int) {
+                return probe::kPageOneColour;
+              }).empty());
+
+  ASSERT_TRUE(xdotool({"key", "p"}));
+  expectShows(1280, 960, [](int, int) { return 1; });  // page 0, filled with colour 1 by 'c'
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
+  ASSERT_TRUE(session->requestClose(window));
+  const auto status = probe->wait(10s);
+  ASSERT_TRUE(status) << "the probe did not end";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(probe->errorOutput(), "");
+}
+
+TEST(WindowWithoutDisplay, WritesOneLineAndEndsWithStatusOne) {
+  auto probe = Child::start({CLAYVANE_WINDOW_PROBE}, {{"DISPLAY", std::nullopt},
+                                                      {"WAYLAND_DISPLAY", std::nullopt},
+                                                      {"SDL_VIDEODRIVER", std::nullopt}});
+  ASSERT_TRUE(probe);
+  const auto status = probe->wait(20s);
+  ASSERT_TRUE(status) << "the probe did not end";
+  EXPECT_EQ(*status, 1);
+  const std::string error = probe->errorOutput();
+  const std::string prefix = "clayvane: cannot open a window: ";
+  EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;
+  EXPECT_GT(error.size(), prefix.size() + 1) << "no reason given";
+  EXPECT_EQ(error.find('\n'), error.size() - 1) << "not exactly one line: " << error;
+}
+
+}  // namespace
+}  // namespace clayvane::wintest
