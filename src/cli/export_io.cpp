@@ -25,6 +25,10 @@ std::string directoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string existsReason(const std::string& path) {
+  return path + " already exists (--force replaces it)";
+}
+
 bool hasWriteBit(const struct stat& info) {
   return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
@@ -42,30 +46,84 @@ bool directoryIsReadOnly(const std::string& directory) {
   return lastReadOnly;
 }
 
+enum class Target { Refused, Absent, Present };
+
 // Checks what stands at path before anything is written: a refusal is cheap and leaves no
 // temporary file behind.
-bool targetAllowed(const std::string& path, bool force, std::string& reason) {
+Target checkTarget(const std::string& path, bool force, std::string& reason) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0) {
+  const bool present = ::lstat(path.c_str(), &info) == 0;
+  if (present) {
     if (S_ISDIR(info.st_mode)) {
       reason = path + " is a directory";
-      return false;
+      return Target::Refused;
     }
     if (!force) {
-      reason = path + " already exists (--force replaces it)";
-      return false;
+      reason = existsReason(path);
+      return Target::Refused;
     }
     if (!S_ISLNK(info.st_mode) && !hasWriteBit(info)) {
       reason = path + " is read-only";
-      return false;
+      return Target::Refused;
     }
   }
   const std::string directory = directoryOf(path);
   if (directoryIsReadOnly(directory)) {
     reason = "cannot write in " + directory + ": the directory is read-only";
-    return false;
+    return Target::Refused;
   }
-  return true;
+  return present ? Target::Present : Target::Absent;
+}
+
+enum class Unnamed { Written, Failed, Unsupported };
+
+// Writes a world that has no older file to replace as an unnamed file of its directory, which
+// gets its name only once complete: one directory entry a world instead of a temporary one and
+// a rename, and nothing at all is left behind by a failure. Unsupported where the file system
+// has no unnamed files; the caller then takes the temporary-file way.
+Unnamed writeUnnamed(const std::string& path, std::string_view text, bool sync,
+                     std::string& reason) {
+  const int fd = ::open(directoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Unnamed::Unsupported;
+    reason = "cannot create a file beside " + path + ": " + errnoText();
+    return Unnamed::Failed;
+  }
+  const char* bytes = text.data();
+  std::size_t left = text.size();
+  bool ok = true;
+  while (ok && left > 0) {
+    const ssize_t n = ::write(fd, bytes, left);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) {
+      bytes += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  if (ok && sync) ok = ::fsync(fd) == 0;
+  if (!ok) {
+    reason = "cannot write " + path + ": " + errnoText();
+    ::close(fd);
+    return Unnamed::Failed;
+  }
+  // Naming the open file needs either the right to search by descriptor or /proc.
+  bool named = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+  if (!named && errno != EEXIST) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    named = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  }
+  if (!named) {
+    reason = errno == EEXIST ? existsReason(path) : "cannot write " + path + ": " + errnoText();
+    ::close(fd);
+    return Unnamed::Failed;
+  }
+  if (::close(fd) != 0) {
+    reason = "cannot write " + path + ": " + errnoText();
+    ::unlink(path.c_str());
+    return Unnamed::Failed;
+  }
+  return Unnamed::Written;
 }
 
 }  // namespace
@@ -96,7 +154,12 @@ std::optional<std::span<const std::uint8_t>> readShapeBytes(const std::string& p
 
 bool writeWorldFile(const std::string& path, std::string_view text,
                     const WorldWriteOptions& options, std::string& reason) {
-  if (!targetAllowed(path, options.force, reason)) return false;
+  const Target target = checkTarget(path, options.force, reason);
+  if (target == Target::Refused) return false;
+  if (target == Target::Absent) {
+    const Unnamed unnamed = writeUnnamed(path, text, options.sync, reason);
+    if (unnamed != Unnamed::Unsupported) return unnamed == Unnamed::Written;
+  }
 
   AtomicFile file;
   if (!file.open(path)) {
@@ -109,10 +172,7 @@ bool writeWorldFile(const std::string& path, std::string_view text,
   }
   const ExistingTarget existing = options.force ? ExistingTarget::Replace : ExistingTarget::Keep;
   if (!file.commit(options.sync, existing)) {
-    if (errno == EEXIST)
-      reason = path + " already exists (--force replaces it)";
-    else
-      reason = "cannot write " + path + ": " + errnoText();
+    reason = errno == EEXIST ? existsReason(path) : "cannot write " + path + ": " + errnoText();
     return false;
   }
   return true;

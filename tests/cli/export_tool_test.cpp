@@ -37,6 +37,13 @@ TEST_F(ExportToolTest, WritesTheProgramsWorldBesideEachInput) {
   EXPECT_EQ(readFile(dir_ / "Tall.WRL"), programWorld(thirteen));
   EXPECT_TRUE(temporaryFilesIn(dir_ / "pots").empty());
   EXPECT_TRUE(temporaryFilesIn(dir_).empty());
+
+  // A new world gets the mode of a plain create.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat info {};
+  ASSERT_EQ(::stat((dir_ / "Tall.WRL").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
 }
 
 // The two-vertex world, checked against its known lines rather than against our own writer.
@@ -177,22 +184,27 @@ TEST_F(ExportToolTest, ReportsAPlaceThatCannotBeWritten) {
   EXPECT_TRUE(fs::is_empty(dir_ / "locked"));
 }
 
-// A write that fails partway (the file-size limit is reached) leaves the older world as it was
-// and no temporary file; the next file is still tried.
+// A write that fails partway (the file-size limit is reached) leaves the older world as it was,
+// makes no world where there was none, and leaves no temporary file; the next file is tried.
 TEST_F(ExportToolTest, FailureMidwayKeepsTheOlderWorld) {
   writeBytes(dir_ / "big.pot", encodeShapeFile(steppedProfile(13)));
+  writeBytes(dir_ / "fresh.pot", encodeShapeFile(steppedProfile(13)));
   writeBytes(dir_ / "small.pot", encodeShapeFile(steppedProfile(2)));
   const std::string older = "#VRML V1.0 ascii\r\n# an older world\r\n";
   writeFile(dir_ / "big.WRL", older);
 
-  const std::size_t smallSize = programWorld(steppedProfile(2)).size();
-  ASSERT_LT(smallSize, 4000u);
-  ASSERT_GT(programWorld(steppedProfile(13)).size(), 4000u);
-  const ToolRun run = runExportTool(dir_, {"--force", "big.pot", "small.pot"}, ToolLimits{4000});
+  constexpr long long kLimit = 4000;
+  ASSERT_LT(programWorld(steppedProfile(2)).size(), static_cast<std::size_t>(kLimit));
+  ASSERT_GT(programWorld(steppedProfile(13)).size(), static_cast<std::size_t>(kLimit));
+  const ToolRun run =
+      runExportTool(dir_, {"--force", "big.pot", "fresh.pot", "small.pot"}, ToolLimits{kLimit});
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "big.pot: cannot write big.WRL: File too large\n");
+  EXPECT_EQ(run.err,
+            "big.pot: cannot write big.WRL: File too large\n"
+            "fresh.pot: cannot write fresh.WRL: File too large\n");
   EXPECT_EQ(readFile(dir_ / "big.WRL"), older);
+  EXPECT_FALSE(fs::exists(dir_ / "fresh.WRL"));
   EXPECT_EQ(readFile(dir_ / "small.WRL"), programWorld(steppedProfile(2)));
   EXPECT_TRUE(temporaryFilesIn(dir_).empty());
 }
