@@ -28,9 +28,10 @@ struct WorldWriteOptions {
   bool sync = false;   // flush to the disk before the rename
 };
 
-// Writes text to path through a temporary file beside it that is renamed over path once
-// complete, so a failure leaves any older file untouched. Refuses an existing path unless
-// force, and a read-only one (no write bit) or one in a read-only directory in any case.
+// Writes text to path so that it appears there only once complete (an unnamed file of the
+// directory that is then named, or a temporary file beside it that is renamed over an older
+// one), so a failure leaves any older file untouched and no new one. Refuses an existing path
+// unless force, and a read-only one (no write bit) or one in a read-only directory in any case.
 bool writeWorldFile(const std::string& path, std::string_view text,
                     const WorldWriteOptions& options, std::string& reason);
 
