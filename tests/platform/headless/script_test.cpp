@@ -1,0 +1,238 @@
+// The script parser: key names and their PC codes, the events each command yields, and the
+// lines that do not parse, with their line numbers.
+#include "platform/headless/script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "platform/keyboard.h"
+
+namespace clayvane::headless {
+namespace {
+
+Script parsed(std::string_view text) {
+  auto result = parseScript(text);
+  if (const auto* error = std::get_if<ScriptError>(&result)) {
+    ADD_FAILURE() << "line " << error->line << ": " << error->message;
+    return {};
+  }
+  return std::get<Script>(result);
+}
+
+struct KeyCase {
+  const char* name;
+  std::uint8_t code;
+  std::uint8_t scan;
+  bool extended;
+};
+
+TEST(ScriptKeys, NamesGivePcCodes) {
+  const KeyCase cases[] = {
+      {"a", 'a', 0, false},
+      {"A", 'A', 0, false},
+      {"~", '~', 0, false},
+      {"8", '8', 0, false},
+      {"#", '#', 0, false},
+      {"enter", 13, 0, false},
+      {"esc", 27, 0, false},
+      {"backspace", 8, 0, false},
+      {"tab", 9, 0, false},
+      {"space", 32, 0, false},
+      {"up", 0, 0x48, true},
+      {"down", 0, 0x50, true},
+      {"left", 0, 0x4B, true},
+      {"right", 0, 0x4D, true},
+      {"home", 0, 0x47, true},
+      {"end", 0, 0x4F, true},
+      {"pgup", 0, 0x49, true},
+      {"pgdn", 0, 0x51, true},
+      {"ins", 0, 0x52, true},
+      {"del", 0, 0x53, true},
+      {"f1", 0, 0x3B, true},
+      {"f5", 0, 0x3F, true},
+      {"f10", 0, 0x44, true},
+      {"shift+f1", 0, 0x54, true},
+      {"shift+f5", 0, 88, true},
+      {"shift+f10", 0, 0x5D, true},
+      {"shift+tab", 0, 0x0F, true},
+      {"shift+enter", 13, 0, false},
+      {"shift+esc", 27, 0, false},
+      {"shift+space", 32, 0, false},
+      {"shift+backspace", 8, 0, false},
+      {"shift+up", 0, 0x48, true},
+      {"shift+down", 0, 0x50, true},
+      {"shift+left", 0, 0x4B, true},
+      {"shift+right", 0, 0x4D, true},
+      {"shift+home", 0, 0x47, true},
+      {"shift+end", 0, 0x4F, true},
+      {"shift+pgup", 0, 0x49, true},
+      {"shift+pgdn", 0, 0x51, true},
+      {"shift+ins", 0, 0x52, true},
+      {"shift+del", 0, 0x53, true},
+  };
+  for (const KeyCase& c : cases) {
+    ScriptKey key;
+    ASSERT_TRUE(parseKeyName(c.name, key)) << c.name;
+    EXPECT_EQ(key.stroke.extended, c.extended) << c.name;
+    if (c.extended) {
+      EXPECT_EQ(key.stroke.scan, c.scan) << c.name;
+    } else {
+      EXPECT_EQ(key.stroke.code, c.code) << c.name;
+    }
+  }
+  // Every F key and its shifted form.
+  for (int n = 1; n <= 10; ++n) {
+    ScriptKey plain, shifted;
+    ASSERT_TRUE(parseKeyName("f" + std::to_string(n), plain));
+    ASSERT_TRUE(parseKeyName("shift+f" + std::to_string(n), shifted));
+    EXPECT_EQ(plain.stroke.scan, kScanF1 + n - 1);
+    EXPECT_EQ(shifted.stroke.scan, kScanShiftF1 + n - 1);
+    EXPECT_EQ(plain.keyId, shifted.keyId) << "the same physical key";
+  }
+  for (const char* bad : {"", "ab", "Enter", "f0", "f11", "shift+a", "shift+", "ctrl+a", " "}) {
+    ScriptKey key;
+    EXPECT_FALSE(parseKeyName(bad, key)) << "'" << bad << "'";
+  }
+}
+
+TEST(ScriptEvents, CommandsExpandIntoElementaryEvents) {
+  const Script script = parsed(
+      "# a comment\r\n"
+      "\n"
+      "   \n"
+      "click 10 20\r\n"
+      "press left right\n"
+      "release\n"
+      "click 5 6 middle\n"
+      "type a B\n"
+      "hold up\n"
+      "unhold up\n"
+      "key enter\n"
+      "wait 250\n"
+      "shot one.png\n"
+      "shot two.png 1\n");
+  EXPECT_TRUE(script.mouse);
+  const std::vector<ScriptEvent>& e = script.events;
+  ASSERT_EQ(e.size(), 21u);
+  EXPECT_EQ(e[0].kind, EventKind::Move);
+  EXPECT_EQ(e[0].x, 10);
+  EXPECT_EQ(e[0].y, 20);
+  EXPECT_EQ(e[0].line, 4);
+  EXPECT_TRUE(e[0].startsLine);
+  EXPECT_EQ(e[1].kind, EventKind::Press);
+  EXPECT_EQ(e[1].buttons, 1);
+  EXPECT_FALSE(e[1].startsLine);
+  EXPECT_EQ(e[2].kind, EventKind::Release);
+  EXPECT_EQ(e[2].buttons, 1);
+  EXPECT_EQ(e[3].kind, EventKind::Press);
+  EXPECT_EQ(e[3].buttons, 3) << "left and right at once";
+  EXPECT_EQ(e[4].kind, EventKind::Release);
+  EXPECT_EQ(e[4].buttons, 7) << "release alone lets go of all";
+  EXPECT_EQ(e[6].buttons, 4);
+  EXPECT_EQ(e[7].buttons, 4);
+  // type: a, space, B, each down and up.
+  const char typed[] = {'a', ' ', 'B'};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(e[8 + 2 * i].kind, EventKind::KeyDown);
+    EXPECT_EQ(e[8 + 2 * i].stroke.code, typed[i]);
+    EXPECT_EQ(e[9 + 2 * i].kind, EventKind::KeyUp);
+    EXPECT_EQ(e[8 + 2 * i].line, 8);
+  }
+  EXPECT_EQ(e[14].kind, EventKind::KeyDown);
+  EXPECT_EQ(e[14].stroke.scan, kScanUp);
+  EXPECT_EQ(e[15].kind, EventKind::KeyUp);
+  EXPECT_EQ(e[15].keyId, e[14].keyId);
+  EXPECT_EQ(e[16].kind, EventKind::KeyDown);
+  EXPECT_EQ(e[17].kind, EventKind::KeyUp);
+  EXPECT_EQ(e[18].kind, EventKind::Wait);
+  EXPECT_EQ(e[18].ms, 250);
+  EXPECT_EQ(e[19].kind, EventKind::Shot);
+  EXPECT_EQ(e[19].shotName, "one.png");
+  EXPECT_EQ(e[19].shotPage, -1);
+  EXPECT_EQ(e[20].shotPage, 1);
+}
+
+TEST(ScriptEvents, MouseSettingAndTypedSpaces) {
+  const Script script = parsed("mouse off\nwait 5\ntype  x \n");
+  EXPECT_FALSE(script.mouse);
+  ASSERT_EQ(script.events.size(), 1u + 2u * 3u);
+  EXPECT_EQ(script.events[1].stroke.code, ' ');
+  EXPECT_EQ(script.events[3].stroke.code, 'x');
+  EXPECT_EQ(script.events[5].stroke.code, ' ');
+  EXPECT_TRUE(parsed("").events.empty());
+}
+
+struct BadCase {
+  const char* script;
+  int line;
+  const char* reasonPart;  // a word the reason must contain
+};
+
+TEST(ScriptErrors, BadLinesAreNamed) {
+  const BadCase cases[] = {
+      {"jump 1 2", 1, "unknown command"},
+      {"# c\n\nMove 1 2", 3, "unknown command"},
+      {"move 1", 1, "move"},
+      {"move 1 2 3", 1, "move"},
+      {"move -1 2", 1, "coordinate"},
+      {"move 1 +2", 1, "coordinate"},
+      {"move 1 2x", 1, "coordinate"},
+      {"move 99999 2", 1, "coordinate"},
+      {"press", 1, "press"},
+      {"press left thumb", 1, "button"},
+      {"release left up", 1, "button"},
+      {"click 1 2 left right", 1, "click"},
+      {"click 1 2 wheel", 1, "button"},
+      {"key", 1, "key"},
+      {"key a b", 1, "key"},
+      {"key Enter", 1, "key"},
+      {"key shift+q", 1, "key"},
+      {"hold f11", 1, "key"},
+      {"unhold", 1, "key"},
+      {"type", 1, "type"},
+      {"type caf\xc3\xa9", 1, "printable"},
+      {"wait", 1, "wait"},
+      {"wait 1.5", 1, "milliseconds"},
+      {"wait -5", 1, "milliseconds"},
+      {"wait 99999999999", 1, "milliseconds"},
+      {"shot", 1, "shot"},
+      {"shot a.png 2", 1, "page"},
+      {"shot a.png 0 1", 1, "shot"},
+      {"shot ../a.png", 1, "bare"},
+      {"shot /tmp/a.png", 1, "bare"},
+      {"shot sub\\a.png", 1, "bare"},
+      {"shot .hidden.png", 1, "bare"},
+      {"shot a.bmp", 1, "bare"},
+      {"shot .png", 1, "bare"},
+      {"shot a b.png", 1, "shot"},
+      {"mouse", 1, "mouse"},
+      {"mouse maybe", 1, "mouse"},
+      {"key a\nmouse off", 2, "before"},
+      {"mouse off\nmove 1 2", 2, "mouse off"},
+      {"mouse off\nclick 1 2", 2, "mouse off"},
+      {"mouse off\npress left", 2, "mouse off"},
+      {"mouse off\nrelease", 2, "mouse off"},
+      {"wait 1\r\nkey a\r\nkey nothing\r\n", 3, "key"},
+  };
+  for (const BadCase& c : cases) {
+    auto result = parseScript(c.script);
+    const auto* error = std::get_if<ScriptError>(&result);
+    ASSERT_NE(error, nullptr) << c.script;
+    EXPECT_EQ(error->line, c.line) << c.script;
+    EXPECT_NE(error->message.find(c.reasonPart), std::string::npos)
+        << c.script << " -> " << error->message;
+  }
+}
+
+TEST(ScriptShotNames, OnlyBareNamesEndingInPng) {
+  for (const char* good : {"a.png", "Shot_01.png", "x-y.z.png", "9.png"})
+    EXPECT_TRUE(isBareShotName(good)) << good;
+  for (const char* bad : {"", ".png", ".a.png", "a.PNG", "a.png.txt", "a/b.png", "a\\b.png",
+                          "..png", "a b.png", "a:b.png", "~.png"})
+    EXPECT_FALSE(isBareShotName(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace clayvane::headless

@@ -1,0 +1,84 @@
+// The mouse services fed directly through the input door: presence, the button byte, the
+// confinement rectangle and the motion test.
+#include <gtest/gtest.h>
+
+#include "platform/input_feed.h"
+#include "platform/mouse.h"
+
+namespace clayvane {
+namespace {
+
+class MouseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetInput();
+    feedMousePresent(true);
+  }
+  void TearDown() override { resetInput(); }
+};
+
+TEST_F(MouseTest, PresenceAndButtonByte) {
+  EXPECT_EQ(detectMouse(), 0xFF);
+  for (std::uint8_t buttons = 0; buttons < 8; ++buttons) {
+    feedMouseButtons(buttons);
+    EXPECT_EQ(mouseButtons(), buttons);
+  }
+  feedMousePresent(false);
+  EXPECT_EQ(detectMouse(), 0);
+  feedMouseButtons(1);
+  EXPECT_EQ(mouseButtons(), 0) << "no mouse, no buttons";
+  EXPECT_FALSE(mouseMoved());
+}
+
+struct ClampCase {
+  int hostX, hostY;
+  int x, y;
+};
+
+TEST_F(MouseTest, PositionIsClampedToTheRange) {
+  feedMousePosition(700, 400);
+  EXPECT_EQ(mouseX(), 639) << "default range is the whole screen";
+  EXPECT_EQ(mouseY(), 349);
+
+  setMouseRange(10, 20, 100, 200);
+  const ClampCase cases[] = {
+      {50, 60, 50, 60},   {5, 60, 10, 60},    {150, 60, 100, 60}, {50, 0, 50, 20},
+      {50, 201, 50, 200}, {-30, -40, 10, 20}, {10, 20, 10, 20},   {100, 200, 100, 200},
+  };
+  for (const ClampCase& c : cases) {
+    feedMousePosition(c.hostX, c.hostY);
+    EXPECT_EQ(mouseX(), c.x) << "host " << c.hostX << ", " << c.hostY;
+    EXPECT_EQ(mouseY(), c.y) << "host " << c.hostX << ", " << c.hostY;
+  }
+
+  // Corners given the wrong way round still make the same rectangle.
+  setMouseRange(100, 200, 10, 20);
+  feedMousePosition(0, 300);
+  EXPECT_EQ(mouseX(), 10);
+  EXPECT_EQ(mouseY(), 200);
+}
+
+TEST_F(MouseTest, MotionIsReportedOnceAndCleared) {
+  EXPECT_FALSE(mouseMoved());
+  feedMousePosition(330, 175);
+  EXPECT_TRUE(mouseMoved());
+  EXPECT_FALSE(mouseMoved()) << "the counters were cleared by the test";
+
+  feedMousePosition(200, 100);  // left and up: negative counts
+  EXPECT_TRUE(mouseMoved());
+  EXPECT_FALSE(mouseMoved());
+
+  // Moving against the edge of the range still counts as motion.
+  setMouseRange(0, 0, 100, 100);
+  feedMousePosition(500, 100);
+  EXPECT_TRUE(mouseMoved());
+  EXPECT_EQ(mouseX(), 100);
+
+  // Reading the position does not clear the motion.
+  feedMousePosition(50, 50);
+  EXPECT_EQ(mouseX(), 50);
+  EXPECT_TRUE(mouseMoved());
+}
+
+}  // namespace
+}  // namespace clayvane

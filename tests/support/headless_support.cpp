@@ -1,0 +1,66 @@
+// Headless test helpers: page dumps of failed tests, scripts from lines, shots read back.
+#include "support/headless_support.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "platform/headless/headless.h"
+
+namespace clayvane::test {
+
+void dumpPageOnFailure(int page) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (info == nullptr || !::testing::Test::HasFailure()) return;
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  const std::filesystem::path dumps = CLAYVANE_TEST_DUMPS;
+  std::error_code ignored;
+  std::filesystem::create_directories(dumps, ignored);
+  const auto path = dumps / (name + ".png");
+  if (headless::writePagePng(page, path.string()))
+    std::cerr << "page " << page << " written to " << path.string() << "\n";
+}
+
+std::string scriptLines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+std::optional<Page> readPngPage(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return std::nullopt;
+  if (image.width != kScreenWidth || image.height != kScreenHeight) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) return std::nullopt;
+
+  Page page{};
+  const auto& palette = defaultPalette();
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    const png_byte* p = &rgb[i * 3];
+    bool found = false;
+    for (std::size_t c = 0; c < palette.size() && !found; ++c) {
+      if (palette[c].r == p[0] && palette[c].g == p[1] && palette[c].b == p[2]) {
+        page[i] = static_cast<std::uint8_t>(c);
+        found = true;
+      }
+    }
+    if (!found) return std::nullopt;
+  }
+  return page;
+}
+
+}  // namespace clayvane::test

@@ -1,0 +1,24 @@
+// Helpers for tests on the headless backend: a page dump when the current test has failed,
+// a script built from lines, and a PNG shot read back as colour numbers.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics.h"
+
+namespace clayvane::test {
+
+// Writes the page to CLAYVANE_TEST_DUMPS/<suite>.<test>.png when the current test has failed.
+void dumpPageOnFailure(int page);
+
+// The lines joined with line ends, as a script file holds them.
+std::string scriptLines(std::initializer_list<std::string_view> lines);
+
+// A 640 x 350 PNG read back as colour numbers of the default palette; nothing when the file
+// cannot be read, has another size, or holds a colour outside the palette.
+std::optional<Page> readPngPage(const std::string& path);
+
+}  // namespace clayvane::test
