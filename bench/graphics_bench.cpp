@@ -156,11 +156,4 @@ BENCHMARK(BM_CursorSaveDrawRestore);
 
 }  // namespace
 
-// The surface opens and closes a display; the benchmark has none.
-namespace clayvane::backend {
-[[gnu::weak]] void openDisplay() {}
-[[gnu::weak]] void closeDisplay() {}
-[[gnu::weak]] void pageFlipped() {}
-}  // namespace clayvane::backend
-
 BENCHMARK_MAIN();
