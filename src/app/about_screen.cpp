@@ -2,6 +2,8 @@
 // (or Esc without a mouse).
 #include "app/about_screen.h"
 
+#include <string>
+
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "ui/panels.h"
