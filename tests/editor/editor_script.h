@@ -27,8 +27,9 @@ class EditorScript {
   }
   // Item i (1-based) of a menu whose first row is 3.
   EditorScript& chooseItem(int item) { return select(50, 20 + 8 * (item - 1)); }
+  // With a mouse the button stays down a while, as a hand holds it.
   EditorScript& back() {
-    line(input_ == Input::Mouse ? "press right\nrelease" : "key esc");
+    line(input_ == Input::Mouse ? "press right\nwait 100\nrelease" : "key esc");
     return *this;
   }
   EditorScript& ok() {

@@ -131,11 +131,17 @@ TEST_P(ShapeEditorTest, MoveTakesTheNextSelectRightOfTheAxis) {
 TEST_P(ShapeEditorTest, BackDuringMoveKeepsTheVertexAndTheEditor) {
   setProfile({{80, 100}, {150, 200}});
   const auto outcome = run(script().select(400, 100).chooseItem(1).back().moveTo(600, 50));
-  ASSERT_EQ(outcome.status, headless::kStatusScriptMismatch) << "the editor is still open";
+  ASSERT_EQ(outcome.status, headless::kStatusScriptMismatch) << outcome.message;
   EXPECT_TRUE(textIs(0, 0, "2D SHAPE EDITOR", 10, 0)) << "the view is redrawn";
   EXPECT_EQ(test::pixel(400, 97), 14) << "without the light-blue mark";
   EXPECT_EQ(test::pixel(397, 100), 14);
   expectProfile(profile(), {{80, 100}, {150, 200}});
+
+  // The back that ended the move does not end the editor: a select afterwards adds a vertex.
+  setProfile({{80, 100}, {150, 200}});
+  const auto added = run(script().select(400, 100).chooseItem(1).back().select(450, 250).back());
+  ASSERT_EQ(added.status, 0) << added.message;
+  expectProfile(profile(), {{80, 100}, {150, 200}, {130, 250}});
 }
 
 TEST_P(ShapeEditorTest, DeleteRemovesTheLowestIndex) {
