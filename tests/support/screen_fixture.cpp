@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "shape/shape_store.h"
+#include "support/headless_support.h"
 #include "ui/graphics_startup.h"
 #include "ui/pointer.h"
 
@@ -46,12 +48,7 @@ headless::RunOutcome runScreen(const ScreenRun& run, std::string_view script,
 }
 
 std::string scriptOf(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  for (std::string_view line : lines) {
-    out += line;
-    out += '\n';
-  }
-  return out;
+  return scriptLines(lines);
 }
 
 int pixel(int x, int y, int page) {
@@ -151,19 +148,17 @@ Page snapshot(int page) {
 }
 
 void dumpPagesOnFailure() {
+  if (!::testing::Test::HasFailure()) return;
+  dumpPageOnFailure(0);
+  // Page 1, the preview's hidden page, beside it.
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  if (info == nullptr || !::testing::Test::HasFailure()) return;
+  if (info == nullptr) return;
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  const std::filesystem::path dumps = CLAYVANE_TEST_DUMPS;
-  std::error_code ignored;
-  std::filesystem::create_directories(dumps, ignored);
-  for (int page = 0; page < kPageCount; ++page) {
-    const auto path = dumps / (name + ".page" + std::to_string(page) + ".png");
-    if (headless::writePagePng(page, path.string()))
-      std::cerr << "page " << page << " written to " << path.string() << "\n";
-  }
+  const auto path = std::filesystem::path(CLAYVANE_TEST_DUMPS) / (name + ".page1.png");
+  if (headless::writePagePng(1, path.string()))
+    std::cerr << "page 1 written to " << path.string() << "\n";
 }
 
 TempDirectory::TempDirectory() : previous_(std::filesystem::current_path()) {

@@ -57,8 +57,8 @@ Page snapshot(int page = 0);
 // Equal pages, or the first differing pixel and the number of differences.
 ::testing::AssertionResult pagesEqual(const Page& expected, const Page& actual);
 
-// Writes page 0 and page 1 as <suite>.<test>.page<N>.png into the test-dumps directory when
-// the current test has failed.
+// When the current test has failed, writes page 0 as <suite>.<test>.png and page 1 as
+// <suite>.<test>.page1.png into the test-dumps directory.
 void dumpPagesOnFailure();
 
 // Makes a fresh temporary directory the current one for its lifetime, then removes it and
