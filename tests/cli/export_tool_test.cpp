@@ -123,11 +123,12 @@ TEST_F(ExportToolTest, RefusesFilesThatMakeNoWorldAndGoesOn) {
 
 TEST_F(ExportToolTest, UnreadableInputsAreReported) {
   fs::create_directory(dir_ / "folder.pot");
-  const ToolRun run = runExportTool(dir_, {"missing.pot", "folder.pot"});
+  const ToolRun run = runExportTool(dir_, {"missing.pot", "folder.pot", "two\nlines.pot"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err,
             "missing.pot: cannot open: No such file or directory\n"
-            "folder.pot: cannot read: Is a directory\n");
+            "folder.pot: cannot read: Is a directory\n"
+            "two?lines.pot: cannot open: No such file or directory\n");  // still one line
   EXPECT_FALSE(fs::exists(dir_ / "missing.WRL"));
   EXPECT_FALSE(fs::exists(dir_ / "folder.WRL"));
 }
