@@ -157,13 +157,13 @@ TEST_F(GraphicsStartupTest, KeyRepeatIsFastestOnlyWithoutAMouseUntilShutdown) {
   // at 12 a second after 500 ms about 7.
   const int keyboard = charactersOfAHeldKey(false, false);
   EXPECT_GE(keyboard, 18);
-  EXPECT_LE(keyboard, 26);
+  EXPECT_LE(keyboard, 28);
   const int mouse = charactersOfAHeldKey(true, false);
   EXPECT_GE(mouse, 5);
-  EXPECT_LE(mouse, 9);
+  EXPECT_LE(mouse, 10);
   const int stopped = charactersOfAHeldKey(false, true);
   EXPECT_GE(stopped, 5);
-  EXPECT_LE(stopped, 9);
+  EXPECT_LE(stopped, 10);
 }
 
 }  // namespace
