@@ -114,8 +114,12 @@ Unnamed writeUnnamed(const std::string& path, std::string_view text, bool sync,
     named = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
   }
   if (!named) {
-    reason = errno == EEXIST ? existsReason(path) : "cannot write " + path + ": " + errnoText();
+    // Without either (no /proc, say) the temporary-file way still works; a real failure
+    // there is reported by it.
+    const bool exists = errno == EEXIST;
     ::close(fd);
+    if (!exists) return Unnamed::Unsupported;
+    reason = existsReason(path);
     return Unnamed::Failed;
   }
   if (::close(fd) != 0) {
