@@ -192,6 +192,16 @@ TEST_P(ShapeEditorTest, FourteenthVertexIsRefused) {
   const auto outcome = run(script().select(600, 300).ok());
   ASSERT_EQ(outcome.status, 0) << "the editor returns after the message: " << outcome.message;
   expectProfile(profile(), fullProfile());
+
+  // Entering again shows all 13 vertices.
+  const auto again = run(script().moveTo(620, 330));
+  ASSERT_EQ(again.status, headless::kStatusScriptMismatch) << again.message;
+  for (const ProfileVertex& v : fullProfile()) {
+    const int x = 320 + static_cast<int>(v.x);
+    const int y = static_cast<int>(v.y);
+    EXPECT_EQ(test::pixel(x - 3, y), 14) << x << ", " << y;
+    EXPECT_EQ(test::pixel(x, y + 3), 14) << x << ", " << y;
+  }
 }
 
 TEST_P(ShapeEditorTest, FullProfileCanStillMoveAVertex) {
