@@ -196,6 +196,25 @@ TEST_F(KeyboardTest, OnlyTheLastPressedKeyRepeats) {
   EXPECT_TRUE(keyHeld());
 }
 
+TEST_F(KeyboardTest, NewRateAppliesToAKeyAlreadyRepeating) {
+  setTypematic(31, 3);  // 2/s after 1 s
+  const std::int64_t start = headless::virtualNowMs();
+  feedKeyDown(1, charKey('s'));
+  std::vector<std::int64_t> arrivals;
+  while (headless::virtualNowMs() - start < 1200) {
+    if (!keyPressed()) continue;
+    arrivals.push_back(headless::virtualNowMs() - start);
+    readKey();
+    if (arrivals.size() == 2) setTypematic(0, 0);  // now 30/s
+  }
+  feedKeyUp(1);
+  ASSERT_GE(arrivals.size(), 4u);
+  EXPECT_EQ(arrivals[1], 1000);
+  // The next repeat comes a 30/s interval after the change, not after another delay.
+  EXPECT_LE(arrivals[2] - arrivals[1], 36);
+  EXPECT_LE(arrivals[3] - arrivals[2], 35);
+}
+
 TEST_F(KeyboardTest, FullBufferDropsRepeats) {
   setTypematic(0, 0);
   feedKeyDown(1, charKey('m'));

@@ -1,6 +1,8 @@
 // The headless backend: a virtual clock that every device call advances by 1 ms, and the
 // script's events applied one at a time through the input feed once the program has settled
 // (it polls and its last two device calls found nothing new).
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -20,12 +22,18 @@ RunState state;
 
 constexpr int kQuietCallsToSettle = 2;
 
+// A file without a write bit is read-only, also for root: a shot never replaces it.
+bool isReadOnlyFile(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 void writeShot(const ScriptEvent& event) {
   const int page = event.shotPage >= 0 ? event.shotPage : getvisualpage();
   const std::filesystem::path path = std::filesystem::path(state.shotDirectory) / event.shotName;
-  if (!writePagePng(page, path.string()))
-    endProgram(kStatusShotFailed,
-               "line " + std::to_string(event.line) + ": cannot write shot " + path.string());
+  const std::string failure = "line " + std::to_string(event.line) + ": cannot write shot ";
+  if (isReadOnlyFile(path)) endProgram(kStatusShotFailed, failure + path.string() + " (read-only)");
+  if (!writePagePng(page, path.string())) endProgram(kStatusShotFailed, failure + path.string());
 }
 
 }  // namespace
@@ -90,7 +98,14 @@ void beginDeviceCall() {
 
 void endDeviceCall(bool foundNew) {
   headless::RunState& run = headless::state;
-  if (!run.active) return;
+  if (!run.active) {
+    // No script feeds the input: a wait for it could never end, so it ends the program.
+    if (foundNew) run.progressMs = run.clockMs;
+    if (run.clockMs - run.progressMs > headless::kStallLimitMs)
+      endProgram(headless::kStatusScriptMismatch,
+                 "the program waits for input, but no script is running");
+    return;
+  }
   if (foundNew) {
     run.quietCalls = 0;
     return;

@@ -37,7 +37,10 @@ std::string linesLeftMessage(const RunState& run) {
 // Ends the feeding of device calls however the run ends.
 struct ActiveRun {
   ActiveRun() { runState().active = true; }
-  ~ActiveRun() { runState().active = false; }
+  ~ActiveRun() {
+    runState().active = false;
+    runState().progressMs = runState().clockMs;
+  }
   ActiveRun(const ActiveRun&) = delete;
   ActiveRun& operator=(const ActiveRun&) = delete;
 };

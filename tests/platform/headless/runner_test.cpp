@@ -16,6 +16,7 @@
 #include "platform/input_feed.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/program.h"
 #include "support/headless_support.h"
 
 namespace clayvane {
@@ -234,6 +235,17 @@ TEST_F(RunnerTest, ProgramThatNeverSettlesIsStoppedByTheTimeCap) {
   EXPECT_FALSE(headless::scriptExhausted());
 }
 
+TEST_F(RunnerTest, WaitingForInputOutsideARunEndsInsteadOfHanging) {
+  resetInput();
+  try {
+    readKey();
+    ADD_FAILURE() << "readKey returned without a key";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 3);
+    EXPECT_FALSE(exit.message.empty());
+  }
+}
+
 TEST_F(RunnerTest, MousePresenceComesFromTheScript) {
   int withMouse = -1, without = -1;
   runScript("mouse on\n", [&] {
@@ -279,12 +291,26 @@ TEST_F(RunnerTest, ShotsWriteTheVisibleOrTheNamedPage) {
 }
 
 TEST_F(RunnerTest, ShotThatCannotBeWrittenEndsWithStatusOne) {
+  // A directory under a regular file, and an older shot without a write bit.
   const std::filesystem::path file = dir_ / "plain-file";
   std::ofstream(file) << "x";
-  headless::setShotDirectory((file / "sub").string());  // a directory under a regular file
-  const RunOutcome outcome = runScript("mouse off\nshot lost.png\nkey q\n", drawTwoPages);
-  EXPECT_EQ(outcome.status, headless::kStatusShotFailed);
-  EXPECT_NE(outcome.message.find("lost.png"), std::string::npos) << outcome.message;
+  std::ofstream(dir_ / "kept.png") << "old";
+  ASSERT_EQ(::chmod((dir_ / "kept.png").c_str(), 0444), 0);
+  const struct {
+    std::filesystem::path directory;
+    const char* name;
+  } cases[] = {{file / "sub", "lost.png"}, {dir_, "kept.png"}};
+  for (const auto& c : cases) {
+    headless::setShotDirectory(c.directory.string());
+    const RunOutcome outcome =
+        runScript(std::string("mouse off\nshot ") + c.name + "\nkey q\n", drawTwoPages);
+    EXPECT_EQ(outcome.status, headless::kStatusShotFailed) << c.name;
+    EXPECT_NE(outcome.message.find(c.name), std::string::npos) << outcome.message;
+  }
+  std::ifstream kept(dir_ / "kept.png");
+  std::string content;
+  kept >> content;
+  EXPECT_EQ(content, "old") << "a read-only shot is never replaced";
 }
 
 TEST_F(RunnerTest, ShotsGoToTheStartingDirectoryByDefault) {
