@@ -46,7 +46,8 @@ void fillRun(int y, int from, int to) {
 // ceiling back exactly.
 long long encodeCrossing(const Point& p, const Point& q, int y) {
   const Wide den = static_cast<Wide>(q.y) - p.y;
-  const Wide num = static_cast<Wide>(p.x) * den + (static_cast<Wide>(q.x) - p.x) * (y - p.y);
+  const Wide num =
+      static_cast<Wide>(p.x) * den + (static_cast<Wide>(q.x) - p.x) * (static_cast<Wide>(y) - p.y);
   const Wide n = den < 0 ? -num : num;
   const Wide d = den < 0 ? -den : den;
   Wide whole = n / d;

@@ -97,6 +97,11 @@ TEST_F(FillTest, FarAwayCornersAreClippedAndStillFill) {
   fillpoly(huge);
   const Page& page = pageData(0);
   EXPECT_TRUE(std::all_of(page.begin(), page.end(), [](std::uint8_t c) { return c == 3; }));
+  // Corners at the ends of the int range: the screen lies deep inside this triangle.
+  cleardevice();
+  const std::array<Point, 3> extreme{{{320, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}}};
+  fillpoly(extreme);
+  EXPECT_TRUE(std::all_of(page.begin(), page.end(), [](std::uint8_t c) { return c == 3; }));
   cleardevice();
   // A thin sliver from far left to far right through rows 100 and 101 only.
   const std::array<Point, 4> sliver{
