@@ -264,6 +264,28 @@ TEST_F(PreviewTest, FarAwayPointsAreDrawnClipped) {
   }
 }
 
+TEST_F(PreviewTest, FrameBreaksPolylinesAtMarkers) {
+  // A two-point polyline, a one-point polyline and another two-point one.
+  const auto outcome = test::runScreen({Input::Keyboard}, "", [] {
+    shapeStore.preview = {1.0, 0.8, 319.5, 174.5, degToRad(10)};
+    MeshBuffer& mesh = shapeStore.mesh;
+    mesh.count = 0;
+    for (const MeshPoint& p :
+         {MeshPoint{0.5, 0, -0.5}, MeshPoint{100.5, 9, -0.5}, PenUp, MeshPoint{-99.5, 0, 50}, PenUp,
+          MeshPoint{-99.5, 0, -50}, MeshPoint{-49.5, 0, -50}, PenUp})
+      mesh.points[static_cast<std::size_t>(mesh.count++)] = p;
+    setcolor(3);
+    drawWireframe();
+  });
+  ASSERT_EQ(outcome.status, 0) << outcome.message;
+  EXPECT_TRUE(rectIs(320, 175, 420, 175, 14));
+  EXPECT_TRUE(rectIs(220, 215, 270, 215, 14));
+  EXPECT_EQ(test::pixel(220, 135), 0) << "a polyline of one point draws nothing";
+  EXPECT_EQ(test::countColour(0, 32, 639, 349, 14), 101 + 51) << "no line across a marker";
+  expectLegend(0);
+  EXPECT_EQ(getcolor(), 14);
+}
+
 struct ProjectCase {
   MeshPoint point;
   int column, row;
