@@ -21,6 +21,10 @@ namespace {
 constexpr std::int64_t kIdleWaitMs = 10;
 // Polls in a row that find nothing before the backend starts to wait.
 constexpr int kIdlePollsBeforeWait = 2;
+// After host input the backend does not wait for this long: a screen polls several devices in
+// turn, and the one that finds the new input must come round before the next wait.
+constexpr std::int64_t kInputGraceMs = 15;
+constexpr auto kPumpInterval = std::chrono::microseconds(250);
 
 struct PresentState {
   bool requested = false;  // exposed, resized, flipped
@@ -28,6 +32,8 @@ struct PresentState {
   std::uint64_t shownVersion = 0;
   double lastPresentMs = -1e9;
   int idlePolls = 0;
+  std::int64_t lastInputMs = -1'000'000;
+  std::chrono::steady_clock::time_point lastPump{};
 };
 PresentState present;
 
@@ -56,10 +62,16 @@ void presentIfDue() {
 }
 
 void pumpEvents() {
+  // Polls come in bursts of several device calls; one look at the host's queue a quarter
+  // millisecond is enough and keeps an idle screen cheap.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - present.lastPump < kPumpInterval) return;
+  present.lastPump = now;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     handleEvent(event);
     present.idlePolls = 0;  // something happened: the next polls must not wait
+    present.lastInputMs = backend::nowMs();
   }
   finishEventBatch();
 }
@@ -114,6 +126,7 @@ void endDeviceCall(bool foundNew) {
     return;
   }
   if (++sdl::present.idlePolls < sdl::kIdlePollsBeforeWait) return;
+  if (nowMs() - sdl::present.lastInputMs < sdl::kInputGraceMs) return;
 
   // Wait for a host event, but no longer than until a present or a mouse change is due.
   double timeoutMs = sdl::kIdleWaitMs;
@@ -126,6 +139,7 @@ void endDeviceCall(bool foundNew) {
   if (waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs) != 0) {
     sdl::handleEvent(event);
     sdl::present.idlePolls = 0;
+    sdl::present.lastInputMs = nowMs();
   }
   sdl::update();
 }

@@ -4,7 +4,6 @@
 // ("held 1", "held 0") when the key is still down. Keys: q quits, c fills page 0
 // with the next colour, p shows the other page, r confines the mouse to (100, 50)-(200, 150).
 // With --clicks a mouse button press also fills page 0 with the next colour.
-#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -18,14 +17,14 @@ namespace {
 
 using namespace clayvane;
 
-void fillPage(int colour) {
-  const std::array<Point, 4> corners{{{0, 0},
-                                      {kScreenWidth - 1, 0},
-                                      {kScreenWidth - 1, kScreenHeight - 1},
-                                      {0, kScreenHeight - 1}}};
+// Row by row: one line a row is the quickest fill the surface has.
+void fillRect(int x0, int y0, int x1, int y1, int colour) {
   setcolor(colour);
-  setfillstyle(kSolidFill, colour);
-  fillpoly(corners);
+  for (int y = y0; y <= y1; ++y) line(x0, y, x1, y);
+}
+
+void fillPage(int colour) {
+  fillRect(0, 0, kScreenWidth - 1, kScreenHeight - 1, colour);
 }
 
 void drawPattern() {
@@ -33,10 +32,8 @@ void drawPattern() {
   fillPage(probe::kPageOneColour);
   setactivepage(0);
   for (const auto& block : probe::kBlocks) {
-    for (int y = block.y; y < block.y + probe::kBlockHeight; ++y) {
-      setcolor(block.colour);
-      line(block.x, y, block.x + probe::kBlockWidth - 1, y);
-    }
+    fillRect(block.x, block.y, block.x + probe::kBlockWidth - 1, block.y + probe::kBlockHeight - 1,
+             block.colour);
   }
   setcolor(probe::kRowLineColour);
   line(0, probe::kRowLineY, probe::kRowLineEndX, probe::kRowLineY);
@@ -87,14 +84,6 @@ int run(bool clicksFill) {
         std::snprintf(line, sizeof line, "key %d", code);
       }
       say(line);
-      // Like a screen that waits for the key's release after taking it.
-      if (keyHeld()) {
-        say("held 1");
-        while (keyHeld()) {
-        }
-        say("held 0");
-      }
-      if (code == 'q') break;
       if (code == 'c') {
         fillColour = (fillColour + 1) % 16;
         fillPage(fillColour);
@@ -103,6 +92,14 @@ int run(bool clicksFill) {
       } else if (code == 'r') {
         setMouseRange(100, 50, 200, 150);
       }
+      // Like a screen that waits for the key's release after acting on it.
+      if (keyHeld()) {
+        say("held 1");
+        while (keyHeld()) {
+        }
+        say("held 0");
+      }
+      if (code == 'q') break;
     }
     if (!ready) {
       ready = true;
