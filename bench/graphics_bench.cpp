@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -135,6 +136,18 @@ void BM_RandomSegments(benchmark::State& state) {
   clayvane::closegraph();
 }
 BENCHMARK(BM_RandomSegments)->Unit(benchmark::kMicrosecond);
+
+// One segment from the centre to a far-away point: the cost of its visible part only.
+void BM_FarSegment(benchmark::State& state) {
+  startGraphics();
+  const int far = state.range(0) == 0 ? 1 << 30 : std::numeric_limits<int>::max();
+  for (auto _ : state) {
+    clayvane::line(320, 175, far, -far);
+    benchmark::ClobberMemory();
+  }
+  clayvane::closegraph();
+}
+BENCHMARK(BM_FarSegment)->Arg(0)->Arg(1);
 
 void BM_CursorSaveDrawRestore(benchmark::State& state) {
   startGraphics();
