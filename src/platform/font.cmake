@@ -7,7 +7,7 @@ if(NOT EXISTS ${CLAYVANE_CONSOLE_FONT})
   message(FATAL_ERROR "Console font ${CLAYVANE_CONSOLE_FONT} not found (install console-setup-linux)")
 endif()
 
-add_executable(clayvane_fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen/fontgen.cpp)
+add_executable(clayvane_fontgen ${PROJECT_SOURCE_DIR}/tools/fontgen/fontgen.cpp)
 target_link_libraries(clayvane_fontgen PRIVATE ZLIB::ZLIB)
 
 set(font_table ${CMAKE_CURRENT_BINARY_DIR}/font8x8_table.cpp)
