@@ -16,7 +16,7 @@ struct Box {
   long long left, top, width, height;
 };
 
-// The box between two corners, both included; nullopt-like empty box when it cannot be held.
+// The box between two corners, both included; an empty box when it is too large to hold.
 Box boxOf(int x1, int y1, int x2, int y2) {
   const long long left = std::min(x1, x2);
   const long long top = std::min(y1, y2);
