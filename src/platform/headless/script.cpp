@@ -128,7 +128,6 @@ class LineParser {
   std::optional<std::string> parse(int lineNumber, std::string_view command,
                                    std::string_view rest) {
     line_ = lineNumber;
-    first_ = true;
     const std::vector<std::string_view> args = splitWords(rest);
     if (command == "mouse") return mouseSetting(args);
     if (command == "move") return move(args);
@@ -147,8 +146,6 @@ class LineParser {
  private:
   void add(ScriptEvent event) {
     event.line = line_;
-    event.startsLine = first_;
-    first_ = false;
     script_.events.push_back(std::move(event));
   }
 
@@ -285,7 +282,6 @@ class LineParser {
   Script& script_;
   bool& inputSeen_;
   int line_ = 0;
-  bool first_ = true;
 };
 
 }  // namespace

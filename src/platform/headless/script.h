@@ -17,9 +17,8 @@ enum class EventKind { Move, Press, Release, KeyDown, KeyUp, Wait, Shot };
 
 struct ScriptEvent {
   EventKind kind = EventKind::Wait;
-  int line = 0;             // script line it comes from
-  bool startsLine = false;  // the first event of its line
-  int x = 0;                // Move
+  int line = 0;  // script line it comes from
+  int x = 0;     // Move
   int y = 0;
   std::uint8_t buttons = 0;  // Press, Release: the buttons that change
   int keyId = 0;             // KeyDown, KeyUp

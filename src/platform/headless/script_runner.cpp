@@ -19,13 +19,14 @@ namespace {
 
 std::string configuredShotDirectory;
 
-// Lines of the script not yet begun: a line whose first event was applied is under way.
+// Lines with input the program never took. Letting go of a key or button the program has
+// already seen is not input left over.
 std::string linesLeftMessage(const RunState& run) {
   std::set<int> lines;
   int next = 0;
   for (std::size_t i = run.next; i < run.script.events.size(); ++i) {
     const ScriptEvent& event = run.script.events[i];
-    if (!event.startsLine) continue;
+    if (event.kind == EventKind::KeyUp || event.kind == EventKind::Release) continue;
     if (lines.empty()) next = event.line;
     lines.insert(event.line);
   }

@@ -162,10 +162,12 @@ TEST_F(RunnerTest, WaitLetsVirtualTimePass) {
   EXPECT_LT(keyAt, 760);
 }
 
+enum class Reads { Nothing, Key, KeyAndRelease };
+
 struct EndCase {
   const char* name;
   const char* script;
-  bool readsKey;
+  Reads reads;
   int programStatus;
   int status;
   const char* message;
@@ -173,26 +175,27 @@ struct EndCase {
 
 TEST_F(RunnerTest, HowARunEnds) {
   const EndCase cases[] = {
-      {"together", "key a\n", true, 7, 7, ""},
-      {"no input needed", "# nothing\n\n", false, 5, 5, ""},
-      {"program ends early", "key a\nkey b\n\nkey c\n", true, 0, 3,
+      {"together", "key a\n", Reads::KeyAndRelease, 7, 7, ""},
+      {"no input needed", "# nothing\n\n", Reads::Nothing, 5, 5, ""},
+      {"only the release left", "key a\n", Reads::Key, 4, 4, ""},
+      {"program ends early", "key a\nkey b\n\nkey c\n", Reads::KeyAndRelease, 0, 3,
        "program ended with 2 script lines left, the next is line 2"},
-      {"one line left", "key a\nwait 10\n", true, 0, 3,
+      {"a wait left", "key a\nwait 10\n", Reads::KeyAndRelease, 0, 3,
        "program ended with 1 script line left, the next is line 2"},
-      {"unused input", "mouse off\nkey a\n", false, 0, 3,
+      {"rest of a typed line left", "type ab\n", Reads::Key, 0, 3,
+       "program ended with 1 script line left, the next is line 1"},
+      {"unused input", "mouse off\nkey a\n", Reads::Nothing, 0, 3,
        "program ended with 1 script line left, the next is line 2"},
-      {"script runs out", "", true, 0, 3, kRanOut},
-      {"bad line", "key a\nkey nothing\n", true, 0, 2, "line 2: unknown key 'nothing'"},
+      {"script runs out", "", Reads::Key, 0, 3, kRanOut},
+      {"bad line", "key a\nkey nothing\n", Reads::Key, 0, 2, "line 2: unknown key 'nothing'"},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
     bool ran = false;
     const RunOutcome outcome = runScript(c.script, [&] {
       ran = true;
-      if (c.readsKey) {
-        readKey();
-        waitKeyRelease();
-      }
+      if (c.reads != Reads::Nothing) readKey();
+      if (c.reads == Reads::KeyAndRelease) waitKeyRelease();
       return c.programStatus;
     });
     EXPECT_EQ(outcome.status, c.status);

@@ -120,10 +120,8 @@ TEST(ScriptEvents, CommandsExpandIntoElementaryEvents) {
   EXPECT_EQ(e[0].x, 10);
   EXPECT_EQ(e[0].y, 20);
   EXPECT_EQ(e[0].line, 4);
-  EXPECT_TRUE(e[0].startsLine);
   EXPECT_EQ(e[1].kind, EventKind::Press);
   EXPECT_EQ(e[1].buttons, 1);
-  EXPECT_FALSE(e[1].startsLine);
   EXPECT_EQ(e[2].kind, EventKind::Release);
   EXPECT_EQ(e[2].buttons, 1);
   EXPECT_EQ(e[3].kind, EventKind::Press);
