@@ -22,7 +22,9 @@ struct ScriptError {
   std::string message;
 };
 
-// Parses a whole script and makes it the input of the next run; nothing runs yet.
+// Parses a whole script and makes it the input of the device calls from now on, without the
+// reset runScript does; nothing runs yet. When the script runs out while the program waits,
+// the waiting device call ends the program (ProgramExit, status 3).
 std::optional<ScriptError> loadScript(std::string_view text);
 
 struct RunOutcome {

@@ -113,8 +113,10 @@ void endDeviceCall(bool foundNew) {
   if (++run.quietCalls < headless::kQuietCallsToSettle) return;
   if (run.clockMs < run.waitUntilMs) return;
   run.quietCalls = 0;
-  if (run.next >= run.script.events.size())
+  if (run.next >= run.script.events.size()) {
+    run.active = false;  // the script is over; later calls see no script
     endProgram(headless::kStatusScriptMismatch, "script ended while the program waits for input");
+  }
   run.progressMs = run.clockMs;
   headless::applyEvent(run.script.events[run.next++]);
 }

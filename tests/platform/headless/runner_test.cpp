@@ -249,6 +249,27 @@ TEST_F(RunnerTest, WaitingForInputOutsideARunEndsInsteadOfHanging) {
   }
 }
 
+TEST_F(RunnerTest, LoadedScriptFeedsTheDeviceCalls) {
+  resetInput();
+  const auto error = headless::loadScript("mouse off\nwait 5\nkey x\nkey y\nkey nope\n");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->line, 5);
+
+  ASSERT_FALSE(headless::loadScript("mouse off\ntype xy\n").has_value());
+  EXPECT_EQ(detectMouse(), 0);
+  EXPECT_EQ(readKey(), 'x');
+  EXPECT_EQ(readKey(), 'y');
+  try {
+    readKey();
+    ADD_FAILURE() << "readKey returned after the script ran out";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 3);
+    EXPECT_EQ(exit.message, kRanOut);
+  }
+  EXPECT_TRUE(headless::scriptExhausted());
+  resetInput();
+}
+
 TEST_F(RunnerTest, MousePresenceComesFromTheScript) {
   int withMouse = -1, without = -1;
   runScript("mouse on\n", [&] {
