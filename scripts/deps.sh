@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config git ca-certificates googletest libgtest-dev
-  libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev libcoin-dev clang libclang-rt-14-dev
+  libbenchmark-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev libcoin-dev clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils console-setup-linux)
 missing=()
 for p in "${packages[@]}"; do
