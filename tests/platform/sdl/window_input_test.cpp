@@ -122,6 +122,19 @@ TEST_F(InputTest, AHeldKeyIsHeldUntilReleased) {
   expectLine("held 0");
 }
 
+TEST_F(InputTest, TheHostsKeyRepeatIsIgnored) {
+  // The host repeats fast; the services are set to their slowest repeat (after 1 s).
+  ASSERT_TRUE(session->setHostKeyRepeat(100, 20));
+  ASSERT_TRUE(xdotool({"key", "s"}));
+  ASSERT_EQ(nextKey(), "key 115");
+  ASSERT_TRUE(xdotool({"keydown", "a"}));
+  EXPECT_EQ(nextKey(), "key 97");
+  std::this_thread::sleep_for(600ms);
+  ASSERT_TRUE(xdotool({"keyup", "a"}));
+  ASSERT_TRUE(xdotool({"key", "z"}));
+  EXPECT_EQ(nextKey(), "key 122");  // no repeated a in between
+}
+
 TEST_F(InputTest, AltEnterTogglesFullScreenAndGivesNoKeyCode) {
   // No window manager runs here: the test takes its part, watching the requests and giving
   // the window the whole display.

@@ -2,8 +2,9 @@
 // polls the device services the way a screen does and prints every change it sees, one line
 // each ("buttons 1 x 100 y 50", "key 97", "key 0 72"); after a key it waits for the release
 // ("held 1", "held 0") when the key is still down. Keys: q quits, c fills page 0
-// with the next colour, p shows the other page, r confines the mouse to (100, 50)-(200, 150).
-// With --clicks a mouse button press also fills page 0 with the next colour.
+// with the next colour, p shows the other page, r confines the mouse to (100, 50)-(200, 150), s
+// sets the slowest key repeat. With --clicks a mouse button press also fills page 0 with the next
+// colour.
 #include <cstdio>
 #include <cstring>
 
@@ -91,6 +92,8 @@ int run(bool clicksFill) {
         setvisualpage(1 - getvisualpage());
       } else if (code == 'r') {
         setMouseRange(100, 50, 200, 150);
+      } else if (code == 's') {
+        setTypematic(31, 3);  // the slowest repeat: 2 a second after 1 s
       }
       // Like a screen that waits for the key's release after acting on it.
       if (keyHeld()) {

@@ -1,6 +1,7 @@
 // Xvfb, xdotool and xwd for the window tests; WM_DELETE_WINDOW sent with Xlib.
 #include "x_session.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <png.h>
 
@@ -124,6 +125,17 @@ std::optional<Screenshot> XSession::capture(unsigned long window) const {
   const auto result = runTool({"xwd", "-silent", "-id", std::to_string(window)}, environment());
   if (result.status != 0) return std::nullopt;
   return parseXwd(result.output);
+}
+
+bool XSession::setHostKeyRepeat(int delayMs, int intervalMs) const {
+  Display* display = XOpenDisplay(display_.c_str());
+  if (!display) return false;
+  XAutoRepeatOn(display);
+  const bool ok = XkbSetAutoRepeatRate(display, XkbUseCoreKbd, static_cast<unsigned>(delayMs),
+                                       static_cast<unsigned>(intervalMs)) != 0;
+  XSync(display, False);
+  XCloseDisplay(display);
+  return ok;
 }
 
 bool XSession::moveResize(unsigned long window, int x, int y, int width, int height) const {
