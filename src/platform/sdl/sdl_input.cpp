@@ -67,9 +67,10 @@ void keyDown(const SDL_KeyboardEvent& key) {
     input.dropNextText = true;  // the services repeat held keys themselves
     return;
   }
-  input.dropNextText = false;
   const SDL_Scancode scancode = key.keysym.scancode;
   const KeyMeaning meaning = keyMeaning(scancode, key.keysym.sym, key.keysym.mod);
+  // Only a character key's text is its code; the host also types text for Alt+letter.
+  input.dropNextText = meaning.action != KeyAction::Text;
   switch (meaning.action) {
     case KeyAction::ToggleFullscreen:
       setSwallowed(scancode, true);

@@ -157,11 +157,13 @@ std::uint8_t pcScanCode(SDL_Scancode scancode) {
 }
 
 KeyMeaning keyMeaning(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t mods) {
-  const bool alt = (mods & KMOD_ALT) != 0;
+  // The right Alt key is AltGr on many layouts, where it types characters: only the left one
+  // makes Alt combinations.
+  const bool alt = (mods & KMOD_LALT) != 0;
   const bool ctrl = (mods & KMOD_CTRL) != 0;
   const bool shift = (mods & KMOD_SHIFT) != 0;
   const bool isEnter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-  if (isEnter && alt && !ctrl) return {KeyAction::ToggleFullscreen, {}};
+  if (isEnter && (mods & KMOD_ALT) != 0 && !ctrl) return {KeyAction::ToggleFullscreen, {}};
 
   for (const auto& key : kNamedKeys) {
     if (key.scancode != scancode) continue;

@@ -102,7 +102,8 @@ TEST_F(InputTest, KeysGivePcKeyCodes) {
       {"Next", "key 0 81"},      {"Insert", "key 0 82"},    {"Delete", "key 0 83"},
       {"F1", "key 0 59"},        {"F10", "key 0 68"},       {"shift+F1", "key 0 84"},
       {"shift+F10", "key 0 93"}, {"ctrl+c", "key 3"},       {"ctrl+Pause", "key 0 0"},
-      {"ctrl+z", "key 26"},      {"y", "key 121"},          {"shift+t", "key 84"},
+      {"ctrl+z", "key 26"},      {"alt+a", "key 0 30"},     {"alt+1", "key 0 120"},
+      {"y", "key 121"},          {"shift+t", "key 84"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
