@@ -229,6 +229,17 @@ TEST_F(MessageBoxTest, ChosenButtonLooksPressedUntilReleased) {
   // Yes is left as it was drawn.
   EXPECT_TRUE(textIs(270, 108, "Yes", 15, 1));
   expectRaisedPanel(256, 106, 306, 117);
+
+  outcome = test::runScreen({Input::Mouse, kAway}, "press left right", [] { confirmBox("Sure"); });
+  ASSERT_EQ(outcome.status, headless::kStatusScriptMismatch) << outcome.message;
+  EXPECT_TRUE(textIs(271, 109, "Yes", 15, 1));
+  EXPECT_TRUE(rectIs(256, 106, 305, 106, 8));
+  EXPECT_TRUE(rectIs(256, 106, 256, 116, 8));
+  EXPECT_TRUE(rectIs(256, 117, 306, 117, 15));
+  EXPECT_TRUE(rectIs(306, 106, 306, 117, 15));
+  // No is left as it was drawn.
+  EXPECT_TRUE(textIs(350, 108, "No", 15, 1));
+  expectRaisedPanel(332, 106, 382, 117);
 }
 
 TEST_F(MessageBoxTest, OverlongTextIsCutTo255Characters) {
