@@ -68,6 +68,8 @@ void clearShape();
 void appendPenUp();
 // True when all three coordinates are exactly -32768.0.
 bool isPenUp(double x, double y, double z);
-inline bool isPenUp(const MeshPoint& p) { return isPenUp(p.x, p.y, p.z); }
+inline bool isPenUp(const MeshPoint& p) {
+  return isPenUp(p.x, p.y, p.z);
+}
 
 }  // namespace clayvane

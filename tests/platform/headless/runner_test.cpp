@@ -18,6 +18,7 @@
 #include "platform/mouse.h"
 #include "platform/program.h"
 #include "support/headless_support.h"
+#include "ui/pointer.h"
 
 namespace clayvane {
 namespace {
@@ -27,17 +28,6 @@ using headless::runScript;
 using test::scriptLines;
 
 constexpr const char* kRanOut = "script ended while the program waits for input";
-
-// Returns once no key is held, emptying the buffer meanwhile (the screens' release wait).
-void waitKeyRelease() {
-  bool held = true;
-  for (;;) {
-    const bool now = keyHeld();
-    if (!now && !held) return;
-    flushKeyboard();
-    held = keyHeld();
-  }
-}
 
 void waitButtonsUp() {
   while (mouseButtons() != 0) {
