@@ -63,8 +63,8 @@ TEST_F(DirectoryDialogTest, ShowsPanelTitleAndField) {
 }
 
 TEST_F(DirectoryDialogTest, CancelPutsTheScreenBackAndChangesNothing) {
-  for (const char* script : {"key esc\n", "press right\nrelease\n",
-                             "type NOPE\nkey enter\nclick 320 111\nkey esc\n"}) {
+  for (const char* script :
+       {"key esc\n", "press right\nrelease\n", "type NOPE\nkey enter\nclick 320 111\nkey esc\n"}) {
     SCOPED_TRACE(script);
     const auto outcome = run(script, home_);
     EXPECT_EQ(outcome.status, 0) << outcome.message;

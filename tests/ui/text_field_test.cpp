@@ -45,39 +45,107 @@ const std::string kLongInitial = "C:\\A-VERY-LONG-DIRECTORY-NAME-OF-42-CHARS!";
 TEST_F(TextFieldTest, KeysAndButtonsEditTheText) {
   ASSERT_EQ(kLongInitial.size(), 42U);
   const EditCase cases[] = {
-      {"first character replaces the initial text", Input::Mouse, "NONAME", 8, "",
-       {"type A", "key enter"}, "A"},
-      {"Backspace first shortens, then appends", Input::Mouse, "NONAME", 8, "",
-       {"key backspace", "type XY", "key enter"}, "NONAMXY"},
+      {"first character replaces the initial text",
+       Input::Mouse,
+       "NONAME",
+       8,
+       "",
+       {"type A", "key enter"},
+       "A"},
+      {"Backspace first shortens, then appends",
+       Input::Mouse,
+       "NONAME",
+       8,
+       "",
+       {"key backspace", "type XY", "key enter"},
+       "NONAMXY"},
       {"Enter accepts the initial text", Input::Mouse, "NONAME", 8, "", {"key enter"}, "NONAME"},
       {"Esc cancels typed text", Input::Mouse, "NONAME", 8, "", {"type abc", "key esc"}, ""},
-      {"right button cancels", Input::Mouse, "NONAME", 8, "",
-       {"type abc", "press right", "release"}, ""},
-      {"left button accepts", Input::Mouse, "NONAME", 8, "", {"type abc", "press left", "release"},
+      {"right button cancels",
+       Input::Mouse,
+       "NONAME",
+       8,
+       "",
+       {"type abc", "press right", "release"},
+       ""},
+      {"left button accepts",
+       Input::Mouse,
+       "NONAME",
+       8,
+       "",
+       {"type abc", "press left", "release"},
        "abc"},
       {"Esc cancels without a mouse", Input::Keyboard, "NONAME", 8, "", {"key esc"}, ""},
-      {"Enter and Backspace on an empty text are ignored", Input::Mouse, "", 8, "",
-       {"key enter", "key backspace", "type q", "key enter"}, "q"},
-      {"a full field takes nothing more", Input::Mouse, "", 8, "",
-       {"type abcdefghij", "key enter"}, "abcdefgh"},
-      {"a full field takes more after a Backspace", Input::Mouse, "", 8, "",
-       {"type abcdefgh", "key backspace", "type yz", "key enter"}, "abcdefgy"},
-      {"a long initial text is accepted unchanged", Input::Mouse, kLongInitial, 40, "",
-       {"key enter"}, kLongInitial},
-      {"a long initial text is replaced by the first character", Input::Mouse, kLongInitial, 40,
-       "", {"type z", "key enter"}, "z"},
-      {"after a Backspace a long text takes characters only below the width", Input::Mouse,
-       kLongInitial, 40, "",
+      {"Enter and Backspace on an empty text are ignored",
+       Input::Mouse,
+       "",
+       8,
+       "",
+       {"key enter", "key backspace", "type q", "key enter"},
+       "q"},
+      {"a full field takes nothing more",
+       Input::Mouse,
+       "",
+       8,
+       "",
+       {"type abcdefghij", "key enter"},
+       "abcdefgh"},
+      {"a full field takes more after a Backspace",
+       Input::Mouse,
+       "",
+       8,
+       "",
+       {"type abcdefgh", "key backspace", "type yz", "key enter"},
+       "abcdefgy"},
+      {"a long initial text is accepted unchanged",
+       Input::Mouse,
+       kLongInitial,
+       40,
+       "",
+       {"key enter"},
+       kLongInitial},
+      {"a long initial text is replaced by the first character",
+       Input::Mouse,
+       kLongInitial,
+       40,
+       "",
+       {"type z", "key enter"},
+       "z"},
+      {"after a Backspace a long text takes characters only below the width",
+       Input::Mouse,
+       kLongInitial,
+       40,
+       "",
        {"key backspace", "type z", "key backspace", "key backspace", "type yx", "key enter"},
        kLongInitial.substr(0, 39) + "y"},
-      {"the default set has the space but not ' / [ \\ ] { }", Input::Mouse, "", 20, "",
-       {"type a b'/[\\]{}c~", "key enter"}, "a bc~"},
-      {"a given set is the only one", Input::Mouse, "", 20, "ab", {"type abcAB ba", "key enter"},
+      {"the default set has the space but not ' / [ \\ ] { }",
+       Input::Mouse,
+       "",
+       20,
+       "",
+       {"type a b'/[\\]{}c~", "key enter"},
+       "a bc~"},
+      {"a given set is the only one",
+       Input::Mouse,
+       "",
+       20,
+       "ab",
+       {"type abcAB ba", "key enter"},
        "abba"},
-      {"arrow keys type nothing", Input::Mouse, "AB", 8, "",
-       {"key up", "key down", "key left", "key right", "key enter"}, "AB"},
-      {"other extended keys type nothing", Input::Keyboard, "", 8, "",
-       {"type x", "key f1", "key home", "key del", "key shift+tab", "type y", "key enter"}, "xy"},
+      {"arrow keys type nothing",
+       Input::Mouse,
+       "AB",
+       8,
+       "",
+       {"key up", "key down", "key left", "key right", "key enter"},
+       "AB"},
+      {"other extended keys type nothing",
+       Input::Keyboard,
+       "",
+       8,
+       "",
+       {"type x", "key f1", "key home", "key del", "key shift+tab", "type y", "key enter"},
+       "xy"},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,8 +170,8 @@ void openField(std::string_view initial, int width, std::string* result = nullpt
 }
 
 TEST_F(TextFieldTest, OpenFieldShowsFrameTextAndCaret) {
-  const auto run = test::runScreen({Input::Mouse, {600, 300}}, "type ab\n",
-                                   [] { openField("NONAME", 8); });
+  const auto run =
+      test::runScreen({Input::Mouse, {600, 300}}, "type ab\n", [] { openField("NONAME", 8); });
   ASSERT_EQ(run.status, 3) << "the field should still be waiting";
   const int x1 = kX0 + 8 * 8;
   // Sunken frame: dark grey top and left, white bottom and right.
@@ -125,8 +193,8 @@ TEST_F(TextFieldTest, OpenFieldShowsFrameTextAndCaret) {
 }
 
 TEST_F(TextFieldTest, FullFieldHasNoCaret) {
-  const auto run = test::runScreen({Input::Mouse, {600, 300}}, "type abcdefgh\n",
-                                   [] { openField("", 8); });
+  const auto run =
+      test::runScreen({Input::Mouse, {600, 300}}, "type abcdefgh\n", [] { openField("", 8); });
   ASSERT_EQ(run.status, 3);
   EXPECT_TRUE(textIs(kX0, kY0, "abcdefgh", 15, 0));
   const int x1 = kX0 + 64;
@@ -137,8 +205,7 @@ TEST_F(TextFieldTest, FullFieldHasNoCaret) {
 
 TEST_F(TextFieldTest, LongInitialTextRunsPastTheRightEdge) {
   const std::string initial = "ABCDEFGHIJKL";  // 12 characters in a field of 8
-  const auto run =
-      test::runScreen({Input::Mouse, {600, 300}}, "", [&] { openField(initial, 8); });
+  const auto run = test::runScreen({Input::Mouse, {600, 300}}, "", [&] { openField(initial, 8); });
   ASSERT_EQ(run.status, 3);
   // The characters beyond the field are drawn in white on the backdrop.
   EXPECT_TRUE(textIs(kX0 + 72, kY0, "JKL", 15, kBackdrop));
