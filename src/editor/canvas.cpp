@@ -3,6 +3,7 @@
 #include "editor/canvas.h"
 
 #include "geometry/pixel_round.h"
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "shape/shape_store.h"
 #include "ui/panels.h"
@@ -12,10 +13,6 @@ namespace clayvane {
 
 namespace {
 
-constexpr int kLightGrey = 7;
-constexpr int kLightGreen = 10;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
 constexpr int kGridLines = 10;
 constexpr int kVertexRadius = 3;
 

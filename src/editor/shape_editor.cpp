@@ -8,6 +8,7 @@
 
 #include "editor/canvas.h"
 #include "geometry/pixel_round.h"
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "shape/shape_store.h"
@@ -20,10 +21,6 @@ namespace clayvane {
 
 namespace {
 
-constexpr int kLightBlue = 9;
-constexpr int kLightGreen = 10;
-constexpr int kYellow = 14;
-constexpr int kBlack = 0;
 constexpr int kVertexRadius = 3;
 constexpr double kHitDistance = 4.0;
 

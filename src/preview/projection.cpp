@@ -1,5 +1,6 @@
 // Parallel projection of the wireframe onto the screen and the drawing of one frame.
 #include "geometry/pixel_round.h"
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "preview/preview.h"
 #include "ui/panels.h"
@@ -7,9 +8,6 @@
 namespace clayvane {
 
 namespace {
-
-constexpr int kLightGreen = 10;
-constexpr int kYellow = 14;
 
 void writeAt(int column, int row, std::string_view text) {
   moveToCell(column, row);

@@ -2,6 +2,7 @@
 // fills, and the one-time choice between the mouse and the keyboard pointer.
 #include "ui/graphics_startup.h"
 
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -12,9 +13,6 @@
 namespace clayvane {
 
 namespace {
-
-constexpr int kBlack = 0;
-constexpr int kWhite = 15;
 
 // The cursor box, both corners included.
 constexpr int kCursorRight = 7;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "shape/text.h"
 #include "ui/panels.h"
@@ -16,11 +17,6 @@ constexpr int kStripRight = 100;
 constexpr int kItemColumn = 2;
 constexpr int kTitleRow = 40;
 constexpr int kCellHeight = 8;
-
-constexpr int kBlue = 1;
-constexpr int kLightCyan = 11;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 
 std::string_view label(std::string_view items, int width, int item) {
   const auto start = static_cast<std::size_t>(width) * static_cast<std::size_t>(item - 1);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "shape/text.h"
 #include "ui/panels.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr int kBoxTop = 75;
 constexpr int kBoxBottom = 125;
 constexpr int kTextRow = 12;
-constexpr int kBlue = 1;
-constexpr int kWhite = 15;
 constexpr int kRaised = 2;
 
 // Button rows: the panel, the face captured inside it, and where the pressed face goes.

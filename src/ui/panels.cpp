@@ -4,14 +4,13 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/colours.h"
 #include "platform/graphics.h"
 
 namespace clayvane {
 
 namespace {
 
-constexpr int kWhite = 15;
-constexpr int kDarkGrey = 8;
 constexpr std::size_t kMenuLineLength = 11;
 
 }  // namespace
