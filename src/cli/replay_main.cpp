@@ -1,8 +1,9 @@
 // clayvane-replay: the modeller on the headless backend, driven by a script of input events,
 // writing the screenshots the script asks for into the current directory.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -31,14 +32,16 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return clayvane::headless::kStatusBadScript;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  std::ostringstream text;
-  if (!in || !(text << in.rdbuf())) {
+  // An empty file is a script too (it runs out at the About panel); a directory is not.
+  std::error_code error;
+  std::ifstream in;
+  if (!std::filesystem::is_directory(argv[1], error)) in.open(argv[1], std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  if (!in.is_open() || in.bad()) {
     std::fprintf(stderr, "clayvane-replay: cannot read %s\n", argv[1]);
     return clayvane::headless::kStatusBadScript;
   }
-  const auto outcome =
-      clayvane::headless::runScript(text.str(), [] { return clayvane::mainProgram(); });
+  const auto outcome = clayvane::headless::runScript(text, [] { return clayvane::mainProgram(); });
   if (!outcome.message.empty()) {
     std::fprintf(stderr, "clayvane-replay: %s\n", outcome.message.c_str());
   }
