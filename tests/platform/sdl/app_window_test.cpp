@@ -1,0 +1,127 @@
+// The real program in a window: clayvane under a private Xvfb, driven by real X input events,
+// from the About panel through the FILE menu to Quit and Yes, with its picture checked.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "window_fixture.h"
+
+namespace clayvane::wintest {
+namespace {
+
+const std::string kProgram =
+    (std::filesystem::path(CLAYVANE_BINARY_DIR) / "src/cli/clayvane").string();
+
+class AppWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto started = XSession::start(kDisplayWidth, kDisplayHeight);
+    ASSERT_TRUE(started) << "cannot start Xvfb";
+    session.emplace(std::move(*started));
+    auto child = Child::start({kProgram}, session->environment());
+    ASSERT_TRUE(child) << "cannot start " << kProgram;
+    app.emplace(std::move(*child));
+    const auto id = session->findWindow("CLAYVANE 3D");
+    ASSERT_TRUE(id) << "no window titled CLAYVANE 3D; stderr: " << app->errorOutput();
+    window = *id;
+    ASSERT_TRUE(session->xdotool({"windowfocus", "--sync", std::to_string(window)}));
+    picture = expectedPicture(1280, 960);
+  }
+  void TearDown() override {
+    app.reset();
+    session.reset();
+  }
+
+  // The colour of a page pixel as the window shows it.
+  static std::uint32_t at(const Screenshot& shot, const Picture& picture, int x, int y) {
+    return shot.at(windowXOf(picture, x), windowYOf(picture, y));
+  }
+
+  // Waits until the window shows what check accepts; dumps the last picture otherwise.
+  std::optional<Screenshot> waitFor(const std::string& what,
+                                    const std::function<bool(const Screenshot&)>& check) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    std::optional<Screenshot> last;
+    while (std::chrono::steady_clock::now() < deadline) {
+      auto shot = session->capture(window);
+      if (shot && shot->width >= 1280 && shot->height >= 960 && check(*shot)) return shot;
+      if (shot) last = std::move(shot);
+      std::this_thread::sleep_for(50ms);
+    }
+    if (last) {
+      const auto path =
+          std::filesystem::path(CLAYVANE_TEST_DUMPS) / ("AppWindowTest." + what + ".png");
+      last->savePng(path.string());
+      ADD_FAILURE() << "the window never showed " << what << "; last picture in " << path;
+    } else {
+      ADD_FAILURE() << "the window could not be captured";
+    }
+    return std::nullopt;
+  }
+
+  // Presses and releases an X button over a page pixel, held long enough for a poll to see it.
+  void clickPage(int x, int y, int button) {
+    ASSERT_TRUE(session->xdotool({"mousemove", "--sync", "--window", std::to_string(window),
+                                  std::to_string(windowXOf(picture, x)),
+                                  std::to_string(windowYOf(picture, y))}));
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(session->xdotool({"mousedown", std::to_string(button)}));
+    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(session->xdotool({"mouseup", std::to_string(button)}));
+  }
+
+  std::optional<XSession> session;
+  std::optional<Child> app;
+  unsigned long window = 0;
+  Picture picture;
+};
+
+constexpr std::uint32_t kBlue = kColours[1];
+constexpr std::uint32_t kLightGrey = kColours[7];
+constexpr std::uint32_t kLightCyan = kColours[11];
+constexpr std::uint32_t kLightRed = kColours[12];
+
+TEST_F(AppWindowTest, AboutThenFileMenuQuitYesEndsWithStatusZero) {
+  ASSERT_TRUE(waitFor("About", [&](const Screenshot& s) {
+    return at(s, picture, 125, 100) == kLightGrey && at(s, picture, 495, 170) == kLightGrey;
+  }));
+
+  // The right button dismisses the About panel; the MAIN MENU comes over the shape view.
+  clickPage(400, 300, 3);
+  const auto menu = waitFor("MainMenu", [&](const Screenshot& s) {
+    return at(s, picture, 50, 200) == kBlue && at(s, picture, 319, 200) == kLightRed &&
+           at(s, picture, 200, 100) != kLightGrey;
+  });
+  ASSERT_TRUE(menu);
+  for (int y = 0; y < 350; y += 7) {
+    EXPECT_EQ(at(*menu, picture, 319, y), kLightRed) << "the axis at row " << y;
+  }
+  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{60, 100}, std::pair{98, 340}}) {
+    EXPECT_EQ(at(*menu, picture, x, y), kBlue) << "the menu strip at " << x << ", " << y;
+  }
+
+  // FILE: its title's second line, "Main Menu", is light cyan on text row 41.
+  clickPage(50, 20, 1);
+  ASSERT_TRUE(waitFor("FileMenu", [&](const Screenshot& s) {
+    for (int x = 8; x < 80; ++x)
+      for (int y = 320; y < 328; ++y)
+        if (at(s, picture, x, y) == kLightCyan) return true;
+    return false;
+  }));
+
+  // Quit: the question box, then Yes.
+  clickPage(50, 68, 1);
+  ASSERT_TRUE(waitFor("QuitQuestion", [&](const Screenshot& s) {
+    return at(s, picture, 210, 80) == kBlue && at(s, picture, 430, 120) == kBlue;
+  }));
+  clickPage(280, 111, 1);
+  const auto status = app->wait(10s);
+  ASSERT_TRUE(status) << "the program did not end";
+  EXPECT_EQ(*status, 0) << app->errorOutput();
+}
+
+}  // namespace
+}  // namespace clayvane::wintest
