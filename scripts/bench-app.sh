@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Figures of the real program, clayvane, under a private Xvfb: the time from start until its
+# window is mapped, and the CPU time it takes while it waits for input, at the About panel and
+# in the MAIN MENU, over 10 seconds each. Usage: scripts/bench-app.sh [BUILD_DIR] (default:
+# build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+if [ ! -d "$build" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" -j8 --target clayvane >/dev/null
+app=$(realpath "$build/src/cli/clayvane")
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+# User plus system time of all the program's threads, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+ticks_per_s=$(getconf CLK_TCK)
+
+idle() {
+  local before after start_ns end_ns
+  before=$(cpu_ticks "$app_pid")
+  start_ns=$(date +%s%N)
+  sleep 10
+  after=$(cpu_ticks "$app_pid")
+  end_ns=$(date +%s%N)
+  awk -v t=$((after - before)) -v hz="$ticks_per_s" -v ns=$((end_ns - start_ns)) -v what="$1" 'BEGIN {
+    cpu = t / hz; wall = ns / 1e9
+    printf "idle in %s: CPU %.3f s over %.2f s: %.2f%% of one core (goal: at most 2%%)\n",
+           what, cpu, wall, 100 * cpu / wall
+  }'
+}
+
+# Presses and releases an X button over a page pixel of the 1280 x 960 window (2 window
+# columns and 960/350 rows a pixel).
+click_page() {
+  local x=$(($1 * 2 + 1)) y=$((($2 * 960 + 480) / 350))
+  xdotool mousemove --sync --window "$window" "$x" "$y"
+  sleep 0.1
+  xdotool mousedown "$3"
+  sleep 0.15
+  xdotool mouseup "$3"
+  sleep 0.3
+}
+
+cd "$work"
+start_ns=$(date +%s%N)
+"$app" >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^CLAYVANE 3D$' | head -n1)
+end_ns=$(date +%s%N)
+awk -v ns=$((end_ns - start_ns)) 'BEGIN { printf "start until the window is mapped: %.1f ms\n", ns / 1e6 }'
+xdotool windowfocus --sync "$window"
+sleep 1
+
+idle "the About panel"
+click_page 400 300 3   # dismiss About with the right button
+sleep 1
+idle "the MAIN MENU"
+
+# FILE, Quit, Yes.
+click_page 50 20 1
+click_page 50 68 1
+click_page 280 111 1
+status=0
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$app_pid" || status=$?
+app_pid=
+echo "exit status after FILE, Quit, Yes: $status"
