@@ -10,6 +10,7 @@
 
 #include "editor_script.h"
 #include "platform/graphics.h"
+#include "platform/input_internal.h"
 #include "screen_fixture.h"
 #include "shape/shape_store.h"
 #include "ui/pointer.h"
@@ -263,6 +264,53 @@ TEST_F(EditorDeviceTest, MouseIsConfinedRightOfTheAxis) {
   expectProfile({shapeStore.profile.vertices.begin(), shapeStore.profile.vertices.begin() + 2},
                 {{1, 100}, {319, 349}});
   EXPECT_EQ(shapeStore.profile.count, 2);
+}
+
+struct ConfinementCase {
+  const char* name;
+  std::vector<ProfileVertex> before;
+  std::string script;
+  std::vector<ProfileVertex> after;  // a click at x = 100 lands on column 321 (stored x 1)
+};
+
+TEST_F(EditorDeviceTest, MouseConfinementInEveryStateAndReleasedOnEveryWayOut) {
+  std::vector<ProfileVertex> full;
+  for (int i = 0; i < MaxProfileVertices; ++i) full.push_back({10.0 + 20 * i, 20.0 + 20 * i});
+  const ConfinementCase cases[] = {
+      {"back at once", {}, "press right\nrelease", {}},
+      {"while moving",
+       {{80, 100}},
+       "click 400 100\nclick 50 20\nclick 100 200\nclick 600 300 right",
+       {{1, 200}}},
+      {"after cancel",
+       {{80, 100}},
+       "click 400 100\nclick 50 36\nclick 100 200\nclick 600 300 right",
+       {{80, 100}, {1, 200}}},
+      {"after delete",
+       {{80, 100}, {150, 200}},
+       "click 400 100\nclick 50 28\nclick 100 250\nclick 600 300 right",
+       {{150, 200}, {1, 250}}},
+      {"full profile message", full, "click 600 300\nclick 320 110", full},
+  };
+  for (const ConfinementCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    shapeStore.profile.count = static_cast<int>(c.before.size());
+    for (std::size_t i = 0; i < c.before.size(); ++i) shapeStore.profile.vertices[i] = c.before[i];
+    input::MouseState range;
+    const auto outcome = test::runScreen({Input::Mouse, {500, 100}}, c.script, [&] {
+      shapeEditor();
+      range = input::mouse();
+    });
+    ASSERT_EQ(outcome.status, 0) << outcome.message;
+    expectProfile({shapeStore.profile.vertices.begin(),
+                   shapeStore.profile.vertices.begin() + shapeStore.profile.count},
+                  c.after);
+    // The menus after the editor need the whole screen.
+    EXPECT_EQ(range.xMin, 0);
+    EXPECT_EQ(range.yMin, 0);
+    EXPECT_EQ(range.xMax, 639);
+    EXPECT_EQ(range.yMax, 349);
+  }
 }
 
 TEST_F(EditorDeviceTest, BothButtonsDoNothing) {
