@@ -256,6 +256,18 @@ TEST_F(EditorDeviceTest, KeyboardEnterLeftOfTheAxisDoesNothing) {
   EXPECT_EQ(test::pixel(301, 175), 15) << "the cursor stays drawn";
 }
 
+TEST_F(EditorDeviceTest, KeyboardEnterLeftOfTheAxisDoesNotEndAMove) {
+  shapeStore.profile.count = 1;
+  shapeStore.profile.vertices[0] = {80, 100};
+  EditorScript s(Input::Keyboard, kStart);
+  s.select(400, 100).chooseItem(1).select(319, 200).select(320, 210).back();
+  const auto outcome = test::runScreen({Input::Keyboard, kStart}, s.text(), [] { shapeEditor(); });
+  ASSERT_EQ(outcome.status, 0) << outcome.message;
+  expectProfile({shapeStore.profile.vertices.begin(),
+                 shapeStore.profile.vertices.begin() + shapeStore.profile.count},
+                {{0, 210}});
+}
+
 TEST_F(EditorDeviceTest, MouseIsConfinedRightOfTheAxis) {
   const auto outcome =
       test::runScreen({Input::Mouse, {500, 100}},
