@@ -257,15 +257,23 @@ TEST_F(ReplaySessionTest, KeyboardSession) {
   EXPECT_TRUE(pageTextIs(*menu, 8, 320, "Main Menu", 11, 1));
 }
 
-TEST_F(ReplaySessionTest, ShippedExampleDrawsSavesAndExportsTheVase) {
-  const fs::path example = fs::path(CLAYVANE_SOURCE_DIR) / "examples" / "vase.replay";
-  const ReplayResult run = runReplay(work_, "'" + example.string() + "'");
-  EXPECT_EQ(run.status, 0) << run.err;
-  const Profile vase = profileOf(kVaseClicks);
-  expectShapeFile(work_ / "VASE.POT", vase);
-  EXPECT_EQ(test::readFileBytes(work_ / "VASE.WRL"), expectedWorld(vase));
-  EXPECT_TRUE(shot("editor.png").has_value());
-  EXPECT_TRUE(shot("preview.png").has_value());
+// Both shipped examples, with the mouse and with the keyboard alone, draw the same vase.
+TEST_F(ReplaySessionTest, ShippedExamplesDrawSaveAndExportTheVase) {
+  for (const char* name : {"vase.replay", "vase-keyboard.replay"}) {
+    SCOPED_TRACE(name);
+    const fs::path example = fs::path(CLAYVANE_SOURCE_DIR) / "examples" / name;
+    const ReplayResult run = runReplay(work_, "'" + example.string() + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const Profile vase = profileOf(kVaseClicks);
+    expectShapeFile(work_ / "VASE.POT", vase);
+    EXPECT_EQ(test::readFileBytes(work_ / "VASE.WRL"), expectedWorld(vase));
+    for (const char* picture : {"editor.png", "preview.png"}) {
+      EXPECT_TRUE(shot(picture).has_value()) << picture;
+      fs::remove(work_ / picture);
+    }
+    fs::remove(work_ / "VASE.POT");
+    fs::remove(work_ / "VASE.WRL");
+  }
 }
 
 struct StatusCase {
