@@ -123,5 +123,20 @@ TEST_F(AppWindowTest, AboutThenFileMenuQuitYesEndsWithStatusZero) {
   EXPECT_EQ(*status, 0) << app->errorOutput();
 }
 
+// The program takes no arguments: --help prints the usage, anything else is refused. Neither
+// opens a window, so no display is needed.
+TEST(AppArguments, HelpPrintsUsageAndOtherArgumentsAreRefused) {
+  const Environment noDisplay{{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+  const ToolResult help = runTool({kProgram, "--help"}, noDisplay);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("usage: clayvane\n", 0), 0U) << help.output;
+  for (const char* arg : {"vase.pot", "-x", ""}) {
+    SCOPED_TRACE(arg);
+    const ToolResult refused = runTool({kProgram, arg}, noDisplay);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.output, "") << "the usage goes to stderr";
+  }
+}
+
 }  // namespace
 }  // namespace clayvane::wintest
