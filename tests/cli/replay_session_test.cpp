@@ -191,6 +191,45 @@ TEST_F(ReplaySessionTest, MouseSession) {
   EXPECT_TRUE(boxShows(*overwrite, "Overwrite the old VASE.WRL file ?"));
 }
 
+// Every guard of the menus with 0 and with 1 vertex, Save running with 1, and Quit answered No
+// then Yes, each screen taken as a shot while it is open.
+TEST_F(ReplaySessionTest, GuardsWithNoneAndOneVertexThenQuitNoAndYes) {
+  const std::string need3D = "At least it is required 2 vertexes shape to view 3D !";
+  const std::string needVrml = "At least it is required 2 vertexes to generate VRML file !";
+  std::string s = "mouse on\npress right\nrelease\n";
+  s += "click 50 36\nshot preview0.png\nclick 320 111\n";            // 3D PREVIEW
+  s += "click 50 20\nclick 50 44\nshot save0.png\nclick 320 111\n";  // FILE, Save
+  s += "click 50 52\nshot export0.png\nclick 320 111\n";             // Export WRL
+  s += "press right\nrelease\n";                                     // back
+  s += "click 50 28\nclick 400 100\npress right\nrelease\n";         // one vertex
+  s += "click 50 36\nshot preview1.png\nclick 320 111\n";
+  s += "click 50 20\nclick 50 52\nshot export1.png\nclick 320 111\n";
+  s += "click 50 44\nshot save1.png\nkey esc\n";                       // Save runs; Esc
+  s += "click 50 68\nclick 357 111\nmove 200 300\nshot quitno.png\n";  // Quit, No
+  s += "click 50 68\nclick 280 111\n";                                 // Quit, Yes
+  const ReplayResult run = replay(s);
+  EXPECT_EQ(run.status, 0) << run.err;
+
+  const std::pair<const char*, std::string> messages[] = {
+      {"preview0.png", need3D},  {"save0.png", "There is no object to save !"},
+      {"export0.png", needVrml}, {"preview1.png", need3D},
+      {"export1.png", needVrml},
+  };
+  for (const auto& [name, message] : messages) {
+    const auto page = shot(name);
+    ASSERT_TRUE(page.has_value()) << name;
+    EXPECT_TRUE(boxShows(*page, message)) << name;
+  }
+  const auto save = shot("save1.png");
+  ASSERT_TRUE(save.has_value());
+  EXPECT_TRUE(pageTextIs(*save, 240, 48, "SAVING POTTERY DATA", 9, 1));
+  EXPECT_FALSE(fs::exists(work_ / "NONAME.POT"));
+  const auto menu = shot("quitno.png");
+  ASSERT_TRUE(menu.has_value());
+  EXPECT_TRUE(pageTextIs(*menu, 8, 312, "RightClick=", 11, 1));
+  EXPECT_TRUE(pageTextIs(*menu, 8, 64, "Quit", 15, 1));
+}
+
 // A keyboard-only script: moves the keyboard pointer with 4/6/8/2 (10 pixels) and the arrows
 // (1 pixel) from where it starts, (319, 174).
 class KeyboardScript {
