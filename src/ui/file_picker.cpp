@@ -88,7 +88,8 @@ std::string filePicker(std::string_view patternText, std::uint8_t attribute) {
 
   if (!chosen.empty()) {
     chosen.erase(chosen.find_last_not_of(' ') + 1);
-    return chosen + pattern.substr(1, 4);
+    // Characters 2 to 5 of the pattern: ".POT" for "*.POT".
+    return chosen + (pattern.size() > 1 ? pattern.substr(1, 4) : std::string());
   }
   if (!cancelled) reportSearchFailure(status, pattern);
   return {};
