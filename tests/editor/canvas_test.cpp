@@ -169,12 +169,7 @@ TEST_F(CanvasTest, StoredCoordinatesRoundHalvesAwayFromZero) {
 }
 
 Profile extremesProfile() {
-  const auto path = std::filesystem::path(CLAYVANE_FIXTURES) / "real48" / "EXTREMES.POT";
-  const std::string bytes = test::readFileBytes(path);
-  const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-  const ShapeDecodeResult decoded = decodeShapeFile(data);
-  EXPECT_TRUE(decoded.ok) << decoded.error;
-  return decoded.profile;
+  return test::fixtureProfile("EXTREMES.POT");
 }
 
 TEST_F(CanvasTest, FarAwayVerticesAreClipped) {

@@ -242,12 +242,7 @@ TEST_F(PreviewTest, HeldKeyTurnsOncePerFrameAndStopsOnRelease) {
 }
 
 Profile extremesProfile() {
-  const auto path = std::filesystem::path(CLAYVANE_FIXTURES) / "real48" / "EXTREMES.POT";
-  const std::string bytes = test::readFileBytes(path);
-  const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-  const ShapeDecodeResult decoded = decodeShapeFile(data);
-  EXPECT_TRUE(decoded.ok) << decoded.error;
-  return decoded.profile;
+  return test::fixtureProfile("EXTREMES.POT");
 }
 
 TEST_F(PreviewTest, FarAwayPointsAreDrawnClipped) {

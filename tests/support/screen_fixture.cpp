@@ -15,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "shape/shape_store.h"
+#include "shapefile/shape_codec.h"
 #include "support/headless_support.h"
 #include "ui/graphics_startup.h"
 #include "ui/pointer.h"
@@ -191,6 +192,15 @@ std::string readFileBytes(const std::filesystem::path& path) {
 
 void makeReadOnly(const std::filesystem::path& path) {
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0) << "cannot make " << path << " read-only";
+}
+
+Profile fixtureProfile(std::string_view name) {
+  const std::string bytes =
+      readFileBytes(std::filesystem::path(CLAYVANE_FIXTURES) / "real48" / name);
+  const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+  const ShapeDecodeResult decoded = decodeShapeFile(data);
+  EXPECT_TRUE(decoded.ok) << name << ": " << decoded.error;
+  return decoded.profile;
 }
 
 void ScreenTest::SetUp() {

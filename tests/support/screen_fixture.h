@@ -12,6 +12,7 @@
 
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "shape/shape_store.h"
 
 namespace clayvane::test {
 
@@ -80,6 +81,8 @@ class TempDirectory {
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
 std::string readFileBytes(const std::filesystem::path& path);
 void makeReadOnly(const std::filesystem::path& path);
+// The profile held by a shape file of the shared Real48 fixtures (EXTREMES.POT, ...).
+Profile fixtureProfile(std::string_view name);
 
 // Base fixture: resets the shape store and the pointer, works in a fresh temporary directory,
 // and dumps both pages when a test fails.
