@@ -12,22 +12,7 @@ fi
 cmake --build "$build" -j8 --target clayvane >/dev/null
 app=$(realpath "$build/src/cli/clayvane")
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+source scripts/xvfb-session.sh
 
 # User plus system time of all the program's threads, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -35,10 +20,10 @@ ticks_per_s=$(getconf CLK_TCK)
 
 idle() {
   local before after start_ns end_ns
-  before=$(cpu_ticks "$app_pid")
+  before=$(cpu_ticks "$child_pid")
   start_ns=$(date +%s%N)
   sleep 10
-  after=$(cpu_ticks "$app_pid")
+  after=$(cpu_ticks "$child_pid")
   end_ns=$(date +%s%N)
   awk -v t=$((after - before)) -v hz="$ticks_per_s" -v ns=$((end_ns - start_ns)) -v what="$1" 'BEGIN {
     cpu = t / hz; wall = ns / 1e9
@@ -62,7 +47,7 @@ click_page() {
 cd "$work"
 start_ns=$(date +%s%N)
 "$app" >"$work/app.out" 2>"$work/app.err" &
-app_pid=$!
+child_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^CLAYVANE 3D$' | head -n1)
 end_ns=$(date +%s%N)
 awk -v ns=$((end_ns - start_ns)) 'BEGIN { printf "start until the window is mapped: %.1f ms\n", ns / 1e6 }'
@@ -79,7 +64,7 @@ click_page 50 20 1
 click_page 50 68 1
 click_page 280 111 1
 status=0
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$app_pid" || status=$?
-app_pid=
+for _ in $(seq 50); do kill -0 "$child_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$child_pid" || status=$?
+child_pid=
 echo "exit status after FILE, Quit, Yes: $status"

@@ -12,36 +12,20 @@ cmake --build "$build" -j"$(nproc)" --target window_probe window_latency >/dev/n
 probe=$build/tests/platform/sdl/window_probe
 latency=$build/tests/platform/sdl/window_latency
 
-work=$(mktemp -d)
-xvfb_pid=
-probe_pid=
-cleanup() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display and writes its number to the file.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+source scripts/xvfb-session.sh
 
 start_probe() {
   "$probe" "$@" >"$work/probe.out" 2>"$work/probe.err" &
-  probe_pid=$!
+  child_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^CLAYVANE 3D$' | head -n1)
   xdotool windowfocus --sync "$window"
   for _ in $(seq 100); do grep -q '^ready$' "$work/probe.out" && break; sleep 0.1; done
 }
 
 stop_probe() {
-  kill "$probe_pid" 2>/dev/null || true
-  wait "$probe_pid" 2>/dev/null || true
-  probe_pid=
+  kill "$child_pid" 2>/dev/null || true
+  wait "$child_pid" 2>/dev/null || true
+  child_pid=
 }
 
 # User plus system time of all the probe's threads, in clock ticks.
@@ -51,10 +35,10 @@ echo "== idle: a screen waiting for input for 10 s"
 start_probe
 sleep 1
 ticks_per_s=$(getconf CLK_TCK)
-before=$(cpu_ticks "$probe_pid")
+before=$(cpu_ticks "$child_pid")
 start_ns=$(date +%s%N)
 sleep 10
-after=$(cpu_ticks "$probe_pid")
+after=$(cpu_ticks "$child_pid")
 end_ns=$(date +%s%N)
 awk -v t=$((after - before)) -v hz="$ticks_per_s" -v ns=$((end_ns - start_ns)) 'BEGIN {
   cpu = t / hz; wall = ns / 1e9
