@@ -9,7 +9,7 @@ build=${1:-build}
 if [ ! -d "$build" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j8 --target clayvane >/dev/null
+cmake --build "$build" -j8 --target clayvane startup_timer >/dev/null
 app=$(realpath "$build/src/cli/clayvane")
 
 source scripts/xvfb-session.sh
@@ -44,13 +44,21 @@ click_page() {
   sleep 0.3
 }
 
+# Start to the About panel in the window: five fresh starts, each timed by an X client that
+# reads a pixel of the panel.
 cd "$work"
+timer=$(realpath "$OLDPWD/$build/tests/platform/sdl/startup_timer")
+for _ in 1 2 3 4 5; do "$timer" "$app"; done | sort -n -k2 | awk '
+  { window[NR] = $1; panel[NR] = $2 }
+  END { printf "start to the About panel on the screen: min %.1f ms, median %.1f ms, max %.1f ms" \
+               " (the window itself after %.1f ms in the median run; goal: at most 100 ms)\n", panel[1], panel[3], panel[5], window[3] }'
+
 start_ns=$(date +%s%N)
 "$app" >"$work/app.out" 2>"$work/app.err" &
 child_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^CLAYVANE 3D$' | head -n1)
 end_ns=$(date +%s%N)
-awk -v ns=$((end_ns - start_ns)) 'BEGIN { printf "start until the window is mapped: %.1f ms\n", ns / 1e6 }'
+awk -v ns=$((end_ns - start_ns)) 'BEGIN { printf "start until xdotool finds the window: %.1f ms\n", ns / 1e6 }'
 xdotool windowfocus --sync "$window"
 sleep 1
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/graphics.h"
@@ -75,9 +76,26 @@ void initialSize(int& width, int& height) {
   }
 }
 
+// A GPU shows up as a render node under /dev/dri.
+bool gpuPresent() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
+// Without a GPU, OpenGL would be Mesa's CPU renderer, which takes about 100 ms to start; SDL's
+// own software renderer starts at once and draws this small picture just as fast. A renderer
+// named in SDL_RENDER_DRIVER is always tried first.
 SDL_Renderer* createRenderer(SDL_Window* window) {
-  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED))
-    return renderer;
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || gpuPresent()) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED))
+      return renderer;
+  }
+  // The software renderer draws into the window's surface; keep SDL from backing that surface
+  // with an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
