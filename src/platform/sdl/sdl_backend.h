@@ -11,6 +11,8 @@
 //  [X] Keyboard: PC key codes, characters by the host layout; the host's key repeat ignored
 //      (the services repeat on their own); Ctrl+C and Ctrl+Break are ordinary keys.
 //  [X] Idle polling waits for host events instead of spinning.
+//  [X] Rendering: an accelerated renderer where a GPU is present (or SDL_RENDER_DRIVER names
+//      one), otherwise SDL's software renderer (under Xvfb, for instance).
 //  [X] Closing the window ends the program with status 0; no display ends it with status 1
 //      and "clayvane: cannot open a window: " and the reason.
 // Does not provide: screenshots (the headless backend has them), a scripted clock, palette
