@@ -230,6 +230,48 @@ TEST_F(ReplaySessionTest, GuardsWithNoneAndOneVertexThenQuitNoAndYes) {
   EXPECT_TRUE(pageTextIs(*menu, 8, 64, "Quit", 15, 1));
 }
 
+// A click that comes while a menu draws its cursor is taken: the Quit question opens. Before,
+// the press and the release were both applied between two button readings and the click lost.
+TEST_F(ReplaySessionTest, ClickRightAfterAMenuOpensIsTaken) {
+  const ReplayResult run = replay(
+      "press right\nrelease\nclick 50 28\nclick 420 50\nclick 600 300 right\nclick 50 20\n"
+      "click 50 60\nshot d.png\nkey esc\nclick 50 68\nshot q.png\n");
+  EXPECT_EQ(run.status, 3) << run.err;  // the script ends while the question waits
+  const auto directory = shot("d.png");
+  ASSERT_TRUE(directory.has_value());
+  EXPECT_TRUE(pageTextIs(*directory, 8, 56, "Directory", 14, 1)) << "the chosen item in yellow";
+  const auto question = shot("q.png");
+  ASSERT_TRUE(question.has_value());
+  EXPECT_TRUE(boxShows(*question, "Are you sure want to quit ?"));
+}
+
+// A shot after typing into a field shows the field after it took the key, not before.
+TEST_F(ReplaySessionTest, ShotAfterTypingShowsTheTypedText) {
+  const ReplayResult run = replay(
+      "press right\nrelease\nclick 50 28\nclick 400 100\nclick 600 300 right\nclick 50 20\n"
+      "click 50 44\nshot a.png\ntype A\nshot b.png\n");
+  EXPECT_EQ(run.status, 3) << run.err;
+  const auto before = shot("a.png");
+  const auto after = shot("b.png");
+  ASSERT_TRUE(before.has_value() && after.has_value());
+  // The file-name field at column 47, row 10: white text on black, then the "_" cursor.
+  EXPECT_TRUE(pageTextIs(*before, 368, 72, "NONAME_", 15, 0));
+  EXPECT_TRUE(pageTextIs(*after, 368, 72, "A_      ", 15, 0));
+}
+
+// The 3D PREVIEW reads only keys: a click there is not kept for the MAIN MENU that follows,
+// where it would have opened the FILE menu.
+TEST_F(ReplaySessionTest, ClickInThePreviewDoesNotFireInTheMenuAfter) {
+  const ReplayResult run = replay(
+      "press right\nrelease\nclick 50 28\nclick 400 100\nclick 420 200\n"
+      "click 600 300 right\nclick 50 36\nclick 50 20\nkey esc\nmove 200 300\nshot m.png\n");
+  EXPECT_EQ(run.status, 3) << run.err;
+  const auto menu = shot("m.png");
+  ASSERT_TRUE(menu.has_value());
+  EXPECT_TRUE(pageTextIs(*menu, 8, 312, "MAIN MENU", 11, 1));
+  EXPECT_TRUE(pageTextIs(*menu, 8, 16, "FILE", 15, 1)) << "FILE not chosen";
+}
+
 // A keyboard-only script: moves the keyboard pointer with 4/6/8/2 (10 pixels) and the arrows
 // (1 pixel) from where it starts, (319, 174).
 class KeyboardScript {

@@ -6,8 +6,8 @@
 //      (nearest neighbour, letterboxed); Alt+Enter toggles full screen (never a key code).
 //  [X] Presenting the visible page when it changed or was flipped, at most once per refresh.
 //  [X] Mouse: always present; position mapped into the page, host cursor hidden over the
-//      picture; left, right and middle buttons as bits 0, 1 and 2. A press or release is held
-//      for a short moment so that a quick click is never missed by a polling screen.
+//      picture; left, right and middle buttons as bits 0, 1 and 2. The shared input state keeps
+//      each button change until a reading returns it, so a quick click is never missed.
 //  [X] Keyboard: PC key codes, characters by the host layout; the host's key repeat ignored
 //      (the services repeat on their own); Ctrl+C and Ctrl+Break are ordinary keys.
 //  [X] Idle polling waits for host events instead of spinning.
@@ -49,9 +49,6 @@ void presentPage();
 void handleEvent(const SDL_Event& event);
 // Ends a batch of events: a key press whose character did not come gets its own code.
 void finishEventBatch();
-// Applies held-back mouse changes that are due; returns the time in ms until the next one is
-// due, or a negative value when none waits.
-std::int64_t applyDueMouseChanges(std::int64_t nowMs);
 void resetInputTranslation();
 
 // Present scheduling (sdl_backend.cpp): the picture needs drawing again (exposed, resized).
