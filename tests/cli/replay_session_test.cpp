@@ -124,7 +124,7 @@ class ReplaySessionTest : public ::testing::Test {
   }
   ReplayResult replay(const std::string& script) {
     const fs::path file = temp_.path() / "session.replay";
-    test::writeFileBytes(file, script);
+    test::writeFileBytes(file, test::inReplayMode(script));
     return runReplay(work_, "'" + file.string() + "'");
   }
   std::optional<Page> shot(const std::string& name) {
@@ -342,7 +342,10 @@ TEST_F(ReplaySessionTest, KeyboardSession) {
 TEST_F(ReplaySessionTest, ShippedExamplesDrawSaveAndExportTheVase) {
   for (const char* name : {"vase.replay", "vase-keyboard.replay"}) {
     SCOPED_TRACE(name);
-    const fs::path example = fs::path(CLAYVANE_SOURCE_DIR) / "examples" / name;
+    const fs::path example = temp_.path() / name;
+    test::writeFileBytes(
+        example,
+        test::inReplayMode(test::readFileBytes(fs::path(CLAYVANE_SOURCE_DIR) / "examples" / name)));
     const ReplayResult run = runReplay(work_, "'" + example.string() + "'");
     EXPECT_EQ(run.status, 0) << run.err;
     const Profile vase = profileOf(kVaseClicks);
@@ -383,7 +386,7 @@ TEST_F(ReplaySessionTest, ExitStatuses) {
   const fs::path file = temp_.path() / "status.replay";
   for (const StatusCase& c : cases) {
     SCOPED_TRACE(c.name);
-    test::writeFileBytes(file, c.script);
+    test::writeFileBytes(file, test::inReplayMode(c.script));
     std::string args = c.args;
     for (std::size_t at; (at = args.find("SCRIPT")) != std::string::npos;)
       args.replace(at, 6, "'" + file.string() + "'");

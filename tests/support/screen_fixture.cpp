@@ -41,7 +41,7 @@ headless::RunOutcome runScreen(const ScreenRun& run, std::string_view script,
                                const std::function<void()>& screen) {
   std::string full = run.input == Input::Mouse ? "mouse on\n" : "mouse off\n";
   full += script;
-  return headless::runScript(full, [&] {
+  return runTestScript(full, [&] {
     setUpScreen(run);
     screen();
     return 0;
