@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -382,6 +383,11 @@ TEST_F(ReplaySessionTest, ExitStatuses) {
       {"lines left", "SCRIPT", quit + "click 50 20\n", 3, "left"},
       {"empty script", "SCRIPT", "", 3, "waits for input"},
       {"shot cannot be written", "SCRIPT", "shot taken.png\n" + quit, 1, "taken.png"},
+      {"endless device", "/dev/zero", "", 2, "script larger than 16 MB"},
+      {"NUL byte", "SCRIPT", quit + std::string(1, '\0'), 2, "not text (byte 0x00)"},
+      {"escape sequence", "SCRIPT", "key \x1b[2Ja\n", 2, "line 1: not text (byte 0x1B)"},
+      {"long bad line", "SCRIPT", "key " + std::string(100000, 'x') + "\n", 2,
+       "unknown key '" + std::string(80, 'x') + "...'"},
   };
   const fs::path file = temp_.path() / "status.replay";
   for (const StatusCase& c : cases) {
@@ -393,6 +399,13 @@ TEST_F(ReplaySessionTest, ExitStatuses) {
     const ReplayResult run = runReplay(work_, args);
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
+    if (c.errPart == "usage") continue;  // the usage text is several lines by design
+    EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line at most";
+    EXPECT_LT(run.err.size(), 200u);
+    EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(),
+                            [](char ch) { return ch != '\n' && (ch < 0x20 || ch > 0x7E); }),
+              0)
+        << "nothing but printable text reaches the terminal";
     if (c.args == "--help") {
       EXPECT_NE(run.out.find("usage: clayvane-replay SCRIPT"), std::string::npos);
     }
