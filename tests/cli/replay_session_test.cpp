@@ -361,6 +361,22 @@ TEST_F(ReplaySessionTest, ShippedExamplesDrawSaveAndExportTheVase) {
   }
 }
 
+// Run where they are shipped, in a copy of examples/, the scripts end as they do in an empty
+// directory: the sample there does not stand in the way of the files they write.
+TEST_F(ReplaySessionTest, ExamplesRunInACopyOfTheirFolder) {
+  const fs::path copy = temp_.path() / "examples";
+  fs::copy(fs::path(CLAYVANE_SOURCE_DIR) / "examples", copy);
+  for (const char* name : {"vase.replay", "vase-keyboard.replay"}) {
+    SCOPED_TRACE(name);
+    test::writeFileBytes(copy / name, test::inReplayMode(test::readFileBytes(copy / name)));
+    const ReplayResult run = runReplay(copy, name);
+    EXPECT_EQ(run.status, 0) << run.err;
+    expectShapeFile(copy / "VASE.POT", profileOf(kVaseClicks));
+    fs::remove(copy / "VASE.POT");
+    fs::remove(copy / "VASE.WRL");
+  }
+}
+
 struct StatusCase {
   const char* name;
   std::string args;    // after the program name; SCRIPT stands for the script file
