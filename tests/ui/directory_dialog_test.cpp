@@ -1,5 +1,6 @@
 // The CHANGE DRIVE/DIRECTORY dialog: its panel and field, the screen put back, the characters
-// it takes, a successful change, a failed one with the change back, drives and empty texts.
+// it takes, a successful change, a failed one with the change back, drives and empty texts,
+// and directories deeper than 127 characters.
 #include "ui/directory_dialog.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,41 @@ TEST_F(DirectoryDialogTest, DriveLetterAlone) {
 
   ASSERT_EQ(run("type d:\nkey enter\n", home_).status, 3);
   EXPECT_TRUE(test::messageShown("Failed to change into D: !"));
+}
+
+// A directory path longer than 127 characters whose first 127 name a folder: Enter on the
+// unedited field changes into the folder the whole text names, never into that ancestor,
+// and when that folder is gone the change fails with the message instead.
+TEST_F(DirectoryDialogTest, DeepDirectoryIsChangedIntoWhole) {
+  // Folders of 30 characters, then one that ends the C: path at exactly 127 characters.
+  fs::path cut = dir();
+  std::size_t length = home_.size();
+  for (char letter = 'A'; length + 31 < 127; ++letter) {
+    cut /= std::string(30, letter);
+    length += 31;
+  }
+  ASSERT_GE(127 - length, 2U);
+  cut /= std::string(127 - length - 1, 'Z');
+  fs::create_directories(cut / "LEAF");
+  std::string cutText = "C:";
+  for (char c : cut.string()) cutText += c == '/' ? '\\' : c;
+  cutText = upperCaseText(cutText);
+  ASSERT_EQ(cutText.size(), 127U);
+
+  const auto outcome = run("key enter\n", cutText + "\\LEAF");
+  EXPECT_EQ(outcome.status, 0) << outcome.message;
+  EXPECT_TRUE(workingDirectoryIs(cut / "LEAF"));
+  EXPECT_EQ(directory_, cutText + "\\LEAF");
+
+  fs::current_path(dir());
+  ASSERT_EQ(run("key enter\n", cutText + "\\GONE").status, 3);
+  EXPECT_TRUE(workingDirectoryIs(dir())) << "the change back fails too and goes nowhere";
+  // The message runs past both screen edges; the cells on the screen show its middle.
+  const std::string message = "Failed to change into " + cutText + "\\GONE !";
+  ASSERT_EQ(message.size() % 2, 0U) << "an even text needs no leading space";
+  const int left = 320 - 4 * static_cast<int>(message.size());
+  const std::size_t firstOnScreen = static_cast<std::size_t>(-left / 8);
+  EXPECT_TRUE(textIs(0, 88, message.substr(firstOnScreen, 80), 15, 1));
 }
 
 TEST_F(DirectoryDialogTest, EmptyDirectoryWaitsForText) {
