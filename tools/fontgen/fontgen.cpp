@@ -1,6 +1,7 @@
 // Build-time tool: reads a gzip-compressed PSF1 console font with a Unicode table and writes
-// the C++ table of the surface's 8 x 8 font. Codes 32 to 126 are looked up by their ASCII
-// value, 127 to 255 by the PC code page's characters; codes with no glyph stay blank.
+// the C++ tables of the surface's 8 x 8 font: the glyphs, and the Unicode character each code
+// shows. Codes 32 to 126 are looked up by their ASCII value, 127 to 255 by the PC code page's
+// characters; codes with no glyph stay blank and show no character (0).
 #include <zlib.h>
 
 #include <array>
@@ -83,7 +84,9 @@ int main(int argc, char** argv) {
       << "#include \"platform/font8x8.h\"\n\n"
       << "namespace clayvane::fontdata {\n"
       << "extern const std::array<Glyph, 256> kGlyphs;\n"
+      << "extern const std::array<char32_t, 256> kCharacters;\n"
       << "const std::array<Glyph, 256> kGlyphs{{\n";
+  std::array<std::uint16_t, 256> shown{};
   for (int code = 0; code < 256; ++code) {
     std::uint16_t unicode = 0;
     if (code >= 32 && code <= 126) unicode = static_cast<std::uint16_t>(code);
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
     if (code >= 32 && code <= 126 && found == glyphOf.end()) {
       return fail("the font has no glyph for code " + std::to_string(code));
     }
+    if (found != glyphOf.end()) shown[static_cast<std::size_t>(code)] = unicode;
     out << "    {{";
     for (int row = 0; row < kGlyphRows; ++row) {
       const unsigned bits =
@@ -101,6 +105,13 @@ int main(int argc, char** argv) {
       out << text << (row + 1 < kGlyphRows ? ", " : "");
     }
     out << "}},  // " << code << "\n";
+  }
+  out << "}};\n"
+      << "const std::array<char32_t, 256> kCharacters{{\n";
+  for (int code = 0; code < 256; ++code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", unsigned{shown[static_cast<std::size_t>(code)]});
+    out << "    " << text << ",  // " << code << "\n";
   }
   out << "}};\n}  // namespace clayvane::fontdata\n";
   out.close();
