@@ -32,7 +32,8 @@ void reportFailure(std::string_view input, const std::string& reason) {
 bool exportOne(const std::string& input, const ExportOptions& options, ShapeBytes& bytes,
                std::string& text) {
   std::string reason;
-  const auto read = readShapeBytes(input, bytes, reason);
+  FileIdentity identity;
+  const auto read = readShapeBytes(input, bytes, reason, &identity);
   text.clear();
   bool ok = read.has_value() && appendWorldText(*read, text, reason);
   if (ok) {
@@ -40,7 +41,8 @@ bool exportOne(const std::string& input, const ExportOptions& options, ShapeByte
       ok = writeWorldToStdout(text, reason);
     } else {
       const std::string target = options.output.empty() ? worldPathFor(input) : options.output;
-      ok = writeWorldFile(target, text, WorldWriteOptions{options.force, options.sync}, reason);
+      ok = writeWorldFile(target, text, WorldWriteOptions{options.force, options.sync, identity},
+                          reason);
     }
   }
   if (!ok) reportFailure(input, reason);

@@ -80,6 +80,11 @@ void createHostFile(std::unique_ptr<HostFile>& file, std::string_view name) {
     setIoError(errorFromErrno(errno, kErrPathNotFound));
     return;
   }
+  // A directory without write bits is read-only, even for root, as a file without them is.
+  if (isReadOnlyDirectory(directoryOfPath(target))) {
+    setIoError(kErrAccessDenied);
+    return;
+  }
   if (!file->output.open(target)) {
     const int err = errno;
     setIoError(err == ENOENT ? kErrPathNotFound : errorFromErrno(err, kErrAccessDenied));

@@ -273,6 +273,30 @@ TEST_F(ReplaySessionTest, ClickInThePreviewDoesNotFireInTheMenuAfter) {
   EXPECT_TRUE(pageTextIs(*menu, 8, 16, "FILE", 15, 1)) << "FILE not chosen";
 }
 
+// A folder without write bits is read-only for Save and Export WRL, also for root: both show
+// the message of a failed write and the folder stays empty.
+TEST_F(ReplaySessionTest, SaveAndExportInAReadOnlyFolderFail) {
+  std::string s = "mouse on\npress right\nrelease\nclick 50 28\n";  // 2D SHAPER
+  s += "click 405 60\nclick 390 80\npress right\nrelease\n";        // two vertices, back
+  s += "click 50 20\nclick 50 60\ntype " + dosPath(work_ / "SUB") + "\nkey enter\n";
+  s += "click 50 44\ntype vase\nkey enter\nshot save.png\nclick 320 111\n";  // Save
+  s += "click 50 52\nshot export.png\nclick 320 111\n";                      // Export WRL
+  s += "click 50 68\nclick 280 111\n";                                       // Quit, Yes
+  fs::permissions(work_ / "SUB", fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::group_read | fs::perms::group_exec);
+  const ReplayResult run = replay(s);
+  fs::permissions(work_ / "SUB", fs::perms::owner_all);
+  EXPECT_EQ(run.status, 0) << run.err;
+
+  const auto save = shot("save.png");
+  ASSERT_TRUE(save.has_value());
+  EXPECT_TRUE(boxShows(*save, "Fail to write VASE.POT !"));
+  const auto exported = shot("export.png");
+  ASSERT_TRUE(exported.has_value());
+  EXPECT_TRUE(boxShows(*exported, "Fail to write NONAME.WRL !"));
+  EXPECT_TRUE(fs::is_empty(work_ / "SUB"));
+}
+
 // A keyboard-only script: moves the keyboard pointer with 4/6/8/2 (10 pixels) and the arrows
 // (1 pixel) from where it starts, (319, 174).
 class KeyboardScript {
