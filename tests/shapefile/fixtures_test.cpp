@@ -87,7 +87,8 @@ TEST_P(Real48Fixture, DecodesToTheListedValuesAndEncodesToTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IndependentWriter, Real48Fixture,
-                         ::testing::Values("VASE", "FRACTS", "EXTREMES"));
+                         ::testing::Values("VASE", "FRACTS", "EXTREMES"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace clayvane

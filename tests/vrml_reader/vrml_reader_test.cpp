@@ -144,7 +144,8 @@ TEST_F(VrmlReaderTest, ADamagedWorldIsReported) {
   EXPECT_FALSE(messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(VertexCounts, VrmlReaderTest, ::testing::Values(2, 13));
+INSTANTIATE_TEST_SUITE_P(VertexCounts, VrmlReaderTest, ::testing::Values(2, 13),
+                         [](const auto& info) { return std::to_string(info.param) + "Vertices"; });
 
 }  // namespace
 }  // namespace clayvane

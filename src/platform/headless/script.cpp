@@ -113,14 +113,14 @@ std::vector<std::string_view> splitWords(std::string_view text) {
 
 // A plain non-negative decimal number no larger than max.
 std::optional<std::int64_t> parseNumber(std::string_view word, std::int64_t max) {
-  if (word.empty() || word.size() > 18) return std::nullopt;
-  std::int64_t value = 0;
-  for (const char c : word) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
+  // Unsigned, so a sign is refused like any other character that is not a digit.
+  std::uint64_t value = 0;
+  const char* const end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, value);
+  if (error != std::errc{} || stop != end || value > static_cast<std::uint64_t>(max)) {
+    return std::nullopt;
   }
-  if (value > max) return std::nullopt;
-  return value;
+  return static_cast<std::int64_t>(value);
 }
 
 std::optional<std::uint8_t> parseButton(std::string_view word) {
