@@ -65,13 +65,13 @@ std::string filePicker(std::string_view patternText, std::uint8_t attribute) {
   const std::string title = pointerState.mousePresent ? "RightClick=Cancel" : "Esc=Cancel";
   int slot = 1;
   while (status == kSearchFound && slot <= pageSize && chosen.empty() && !cancelled) {
-    entries[slot] = search.name;
+    entries[static_cast<std::size_t>(slot)] = search.name;
     status = findNext(search);
     if (slot == pageSize || status == kSearchNoMoreFiles) {
       std::string items;
       std::string shownItems;
       for (int i = 1; i <= slot; ++i) {
-        const std::string& name = entries[i];
+        const std::string& name = entries[static_cast<std::size_t>(i)];
         const std::string base = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
         items += padded(base);
         shownItems += padded(screenText(base));

@@ -63,7 +63,8 @@ std::string dosPath(const fs::path& path) {
 Profile profileOf(const std::vector<Point>& clicks) {
   Profile profile;
   for (const Point& p : clicks)
-    profile.vertices[profile.count++] = {static_cast<double>(p.x - 320), static_cast<double>(p.y)};
+    profile.vertices[static_cast<std::size_t>(profile.count++)] = {static_cast<double>(p.x - 320),
+                                                                   static_cast<double>(p.y)};
   return profile;
 }
 
@@ -80,7 +81,7 @@ void expectShapeFile(const fs::path& path, const Profile& expected) {
       decodeShapeFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   ASSERT_TRUE(decoded.ok) << decoded.error;
   ASSERT_EQ(decoded.profile.count, expected.count);
-  for (int i = 0; i < expected.count; ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(expected.count); ++i) {
     EXPECT_EQ(decoded.profile.vertices[i].x, expected.vertices[i].x) << "vertex " << i + 1;
     EXPECT_EQ(decoded.profile.vertices[i].y, expected.vertices[i].y) << "vertex " << i + 1;
   }
@@ -94,7 +95,8 @@ void expectShapeFile(const fs::path& path, const Profile& expected) {
     for (int row = 0; row < 8; ++row)
       for (int bit = 0; bit < 8; ++bit) {
         const int px = x + static_cast<int>(i) * 8 + bit;
-        const int expected = (glyph[row] & (0x80 >> bit)) != 0 ? colour : background;
+        const int expected =
+            (glyph[static_cast<std::size_t>(row)] & (0x80 >> bit)) != 0 ? colour : background;
         if (page[static_cast<std::size_t>((y + row) * kScreenWidth + px)] != expected)
           return ::testing::AssertionFailure()
                  << "\"" << text << "\" differs at (" << px << ", " << y + row << ")";

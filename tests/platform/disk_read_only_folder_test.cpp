@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The link's own folder is writable; the file it names is replaced in
                       // the read-only one.
                       ReadOnlyCase{"LinkIntoSub", "LINK.WRL", "SUB", "SUB/real.wrl", "link.wrl"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // A folder with any write bit takes the file, and reading from a read-only folder still works.
 TEST_F(DiskTest, AnyWriteBitMakesAFolderWritable) {

@@ -170,9 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatCase{31, 3, 2600, 5, 1000, 1500},  // 2/s after 1 s
                       RepeatCase{4, 2, 890, 4, 750, 800},      // 20/s after 750 ms
                       RepeatCase{0, 3, 990, 1, 0, 0}),         // released before the delay
-    [](const auto& info) {
-      return "Rate" + std::to_string(info.param.rate) + "Delay" + std::to_string(info.param.delay) +
-             "Hold" + std::to_string(info.param.holdMs);
+    [](const auto& paramInfo) {
+      return "Rate" + std::to_string(paramInfo.param.rate) + "Delay" +
+             std::to_string(paramInfo.param.delay) + "Hold" +
+             std::to_string(paramInfo.param.holdMs);
     });
 
 TEST_F(KeyboardTest, DefaultRepeatIsTwelvePerSecondAfterHalfASecond) {

@@ -31,7 +31,8 @@ constexpr const char* kSlack = "release\n";
 
 Profile profileOf(std::initializer_list<ProfileVertex> vertices) {
   Profile profile;
-  for (const ProfileVertex& v : vertices) profile.vertices[profile.count++] = v;
+  for (const ProfileVertex& v : vertices)
+    profile.vertices[static_cast<std::size_t>(profile.count++)] = v;
   return profile;
 }
 
@@ -43,7 +44,9 @@ std::string fileBytes(const Profile& profile) {
 bool sameProfile(const Profile& a, const Profile& b) {
   if (a.count != b.count) return false;
   for (int i = 0; i < a.count; ++i)
-    if (a.vertices[i].x != b.vertices[i].x || a.vertices[i].y != b.vertices[i].y) return false;
+    if (a.vertices[static_cast<std::size_t>(i)].x != b.vertices[static_cast<std::size_t>(i)].x ||
+        a.vertices[static_cast<std::size_t>(i)].y != b.vertices[static_cast<std::size_t>(i)].y)
+      return false;
   return true;
 }
 
@@ -184,7 +187,8 @@ TEST_F(LoadSaveTest, FailedWriteReportsAndEndsTheDialog) {
 TEST_F(LoadSaveTest, LoadAsksThenReplacesWhateverTheProfileHolds) {
   test::writeFileBytes(dir() / "CUP.POT", fileBytes(kCup));
   Profile full;
-  for (int i = 0; i < MaxProfileVertices; ++i) full.vertices[full.count++] = {10.0 + i, 20.0 * i};
+  for (int i = 0; i < MaxProfileVertices; ++i)
+    full.vertices[static_cast<std::size_t>(full.count++)] = {10.0 + i, 20.0 * i};
   for (const Profile& before : {Profile{}, kVase, full}) {
     SCOPED_TRACE(before.count);
     shapeStore.profile = before;

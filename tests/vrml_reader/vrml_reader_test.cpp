@@ -145,7 +145,9 @@ TEST_F(VrmlReaderTest, ADamagedWorldIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VertexCounts, VrmlReaderTest, ::testing::Values(2, 13),
-                         [](const auto& info) { return std::to_string(info.param) + "Vertices"; });
+                         [](const auto& paramInfo) {
+                           return std::to_string(paramInfo.param) + "Vertices";
+                         });
 
 }  // namespace
 }  // namespace clayvane

@@ -28,7 +28,7 @@ constexpr std::array<std::uint16_t, 129> kUpperCodePage{
     0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7,
     0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-constexpr int kGlyphRows = 8;
+constexpr std::size_t kGlyphRows = 8;
 
 bool readAll(const char* path, std::vector<std::uint8_t>& out) {
   gzFile file = gzopen(path, "rb");
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   if (!readAll(argv[1], data)) return fail(std::string("cannot read ") + argv[1]);
   if (data.size() < 4 || data[0] != 0x36 || data[1] != 0x04) return fail("not a PSF1 font");
   const int mode = data[2];
-  const int rows = data[3];
+  const std::size_t rows = data[3];
   const std::size_t glyphCount = (mode & 0x01) ? 512 : 256;
   if (rows != kGlyphRows) return fail("the font is not 8 pixels high");
   if ((mode & 0x06) == 0) return fail("the font has no Unicode table");
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     }
     if (found != glyphOf.end()) shown[static_cast<std::size_t>(code)] = unicode;
     out << "    {{";
-    for (int row = 0; row < kGlyphRows; ++row) {
+    for (std::size_t row = 0; row < kGlyphRows; ++row) {
       const unsigned bits =
           found == glyphOf.end() ? 0u : data[4 + found->second * kGlyphRows + row];
       char text[8];

@@ -132,7 +132,7 @@ TEST(ScriptEvents, CommandsExpandIntoElementaryEvents) {
   EXPECT_EQ(e[7].buttons, 4);
   // type: a, space, B, each down and up.
   const char typed[] = {'a', ' ', 'B'};
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(e[8 + 2 * i].kind, EventKind::KeyDown);
     EXPECT_EQ(e[8 + 2 * i].stroke.code, typed[i]);
     EXPECT_EQ(e[9 + 2 * i].kind, EventKind::KeyUp);
