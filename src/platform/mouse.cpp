@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/device_call.h"
 #include "platform/input_internal.h"
 
 namespace clayvane {
@@ -26,6 +27,7 @@ std::uint8_t mouseButtons() {
 }
 
 int mouseX() {
+  const device::PositionRead reading;
   backend::beginDeviceCall();
   input::MouseState& m = input::mouse();
   const int x = m.present ? std::clamp(m.hostX, m.xMin, m.xMax) : 0;
@@ -36,6 +38,7 @@ int mouseX() {
 }
 
 int mouseY() {
+  const device::PositionRead reading;
   backend::beginDeviceCall();
   input::MouseState& m = input::mouse();
   const int y = m.present ? std::clamp(m.hostY, m.yMin, m.yMax) : 0;

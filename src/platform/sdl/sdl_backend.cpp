@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/device_call.h"
 #include "platform/graphics.h"
 #include "platform/input_feed.h"
 
@@ -77,12 +78,13 @@ void pumpEvents() {
 }
 
 // Feeds what the host has and brings the picture up to date; returns the ms until a held-back
-// mouse change is due (negative when none).
+// mouse change is due (negative when none). A position read comes between erasing the
+// software pointer and drawing it again: the picture waits for the next other device call.
 std::int64_t update() {
   pumpEvents();
   const std::int64_t mouseDue = applyDueMouseChanges(backend::nowMs());
   updateKeyRepeat();
-  presentIfDue();
+  if (!device::positionReadRunning()) presentIfDue();
   return mouseDue;
 }
 
@@ -125,6 +127,8 @@ void endDeviceCall(bool foundNew) {
     sdl::present.idlePolls = 0;
     return;
   }
+  // Never wait with the pointer erased.
+  if (device::positionReadRunning()) return;
   if (++sdl::present.idlePolls < sdl::kIdlePollsBeforeWait) return;
   if (nowMs() - sdl::present.lastInputMs < sdl::kInputGraceMs) return;
 

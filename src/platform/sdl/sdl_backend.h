@@ -4,7 +4,8 @@
 // Provides:
 //  [X] Window "CLAYVANE 3D", resizable, the 640 x 350 page stretched to a 4:3 picture
 //      (nearest neighbour, letterboxed); Alt+Enter toggles full screen (never a key code).
-//  [X] Presenting the visible page when it changed or was flipped, at most once per refresh.
+//  [X] Presenting the visible page when it changed or was flipped, at most once per refresh,
+//      never during a pointer position read (the software pointer may be erased then).
 //  [X] Mouse: always present; position mapped into the page, host cursor hidden over the
 //      picture; left, right and middle buttons as bits 0, 1 and 2. A press or release is held
 //      for a short moment so that a quick click is never missed by a polling screen.
