@@ -3,7 +3,7 @@
 //
 // Provides:
 //  [X] Window "CLAYVANE 3D", resizable, the 640 x 350 page stretched to a 4:3 picture
-//      (nearest neighbour, letterboxed); Alt+Enter toggles full screen (never a key code).
+//      (sharp bilinear, letterboxed); Alt+Enter toggles full screen (never a key code).
 //  [X] Presenting the visible page when it changed or was flipped, at most once per refresh,
 //      never during a pointer position read (the software pointer may be erased then).
 //  [X] Mouse: always present; position mapped into the page, host cursor hidden over the

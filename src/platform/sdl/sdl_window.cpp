@@ -12,6 +12,7 @@
 #include "platform/input_feed.h"
 #include "platform/program.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_scale.h"
 
 namespace clayvane::sdl {
 namespace {
@@ -19,7 +20,8 @@ namespace {
 struct WindowState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  SDL_Texture* texture = nullptr;  // the picture, at its size in the window
+  SharpScaler scaler;
   bool videoStarted = false;
   double refreshMs = 1000.0 / 60.0;
 };
@@ -161,9 +163,6 @@ void openWindow() {
   SDL_SetWindowMinimumSize(state.window, kMinWidth, kMinHeight);
   state.renderer = createRenderer(state.window);
   if (!state.renderer) fail();
-  state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-  if (!state.texture) fail();
 
   SDL_DisplayMode mode{};
   const int display = std::max(SDL_GetWindowDisplayIndex(state.window), 0);
@@ -202,28 +201,44 @@ double refreshIntervalMs() {
   return state.refreshMs;
 }
 
+// The texture that holds the scaled picture, made again when the picture's size changes.
+bool pictureTexture(int width, int height) {
+  if (state.texture && state.scaler.width() == width && state.scaler.height() == height)
+    return true;
+  if (state.texture) SDL_DestroyTexture(state.texture);
+  // 0xAARRGGBB pixels with an opaque alpha are also the window's own pixels where it has
+  // 0xXXRRGGBB, so the software renderer copies them without converting.
+  const Uint32 windowFormat = SDL_GetWindowPixelFormat(state.window);
+  const Uint32 format = windowFormat == SDL_PIXELFORMAT_RGB888
+                            ? windowFormat
+                            : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  state.texture =
+      SDL_CreateTexture(state.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!state.texture) return false;
+  // Opaque: copied as it is, never blended.
+  SDL_SetTextureBlendMode(state.texture, SDL_BLENDMODE_NONE);
+  state.scaler.resize(width, height);
+  return true;
+}
+
 void presentPage() {
   if (!state.window) return;
   static const std::array<std::uint32_t, 16> palette = argbPalette();
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(state.texture, nullptr, &pixels, &pitch) == 0) {
-    const Page& page = pageData(getvisualpage());
-    auto* bytes = static_cast<std::uint8_t*>(pixels);
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(y) * pitch);
-      const std::uint8_t* source = page.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-      for (int x = 0; x < kScreenWidth; ++x) row[x] = palette[source[x] & 0x0F];
-    }
-    SDL_UnlockTexture(state.texture);
-  }
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(state.renderer, &width, &height);
   const SDL_Rect target = letterbox(width, height);
   SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
   SDL_RenderClear(state.renderer);
-  SDL_RenderCopy(state.renderer, state.texture, nullptr, &target);
+  // The picture is scaled here and copied pixel for pixel, the same with every renderer.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (target.w > 0 && target.h > 0 && pictureTexture(target.w, target.h) &&
+      SDL_LockTexture(state.texture, nullptr, &pixels, &pitch) == 0) {
+    state.scaler.scale(pageData(getvisualpage()), palette, pixels, pitch);
+    SDL_UnlockTexture(state.texture);
+    SDL_RenderCopy(state.renderer, state.texture, nullptr, &target);
+  }
   SDL_RenderPresent(state.renderer);
 }
 

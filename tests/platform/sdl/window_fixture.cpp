@@ -2,6 +2,7 @@
 #include "window_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -36,8 +37,56 @@ int windowYOf(const Picture& picture, int pageY) {
   return picture.y + (2 * pageY + 1) * picture.height / (2 * kPageHeight);
 }
 
+std::vector<std::array<double, 3>> sharpBilinearPicture(
+    const Picture& picture, const std::function<int(int, int)>& pagePixel) {
+  // The page repeated to the smallest whole multiples at least the picture's size.
+  const int factorX = (picture.width + kPageWidth - 1) / kPageWidth;
+  const int factorY = (picture.height + kPageHeight - 1) / kPageHeight;
+  const int wide = factorX * kPageWidth;
+  const int tall = factorY * kPageHeight;
+  std::vector<int> repeated(static_cast<std::size_t>(wide) * static_cast<std::size_t>(tall));
+  for (int y = 0; y < tall; ++y)
+    for (int x = 0; x < wide; ++x)
+      repeated[static_cast<std::size_t>(y) * static_cast<std::size_t>(wide) +
+               static_cast<std::size_t>(x)] = pagePixel(x / factorX, y / factorY);
+  const auto channelAt = [&](int x, int y, int c) {
+    const int colour = repeated[static_cast<std::size_t>(y) * static_cast<std::size_t>(wide) +
+                                static_cast<std::size_t>(x)];
+    return static_cast<double>((kColours[static_cast<std::size_t>(colour)] >> (16 - 8 * c)) & 0xFF);
+  };
+  // Then filtered linearly: each picture pixel's centre placed in the repeated image.
+  const auto position = [](int i, int from, int to, int& low, int& high, double& share) {
+    const double u = std::clamp((i + 0.5) * from / to - 0.5, 0.0, from - 1.0);
+    low = static_cast<int>(std::floor(u));
+    high = std::min(low + 1, from - 1);
+    share = u - low;
+  };
+  std::vector<std::array<double, 3>> result(static_cast<std::size_t>(picture.width) *
+                                            static_cast<std::size_t>(picture.height));
+  for (int y = 0; y < picture.height; ++y) {
+    int y0 = 0, y1 = 0;
+    double fy = 0;
+    position(y, tall, picture.height, y0, y1, fy);
+    for (int x = 0; x < picture.width; ++x) {
+      int x0 = 0, x1 = 0;
+      double fx = 0;
+      position(x, wide, picture.width, x0, x1, fx);
+      auto& out = result[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                         static_cast<std::size_t>(x)];
+      for (int c = 0; c < 3; ++c) {
+        const double top = channelAt(x0, y0, c) * (1 - fx) + channelAt(x1, y0, c) * fx;
+        const double bottom = channelAt(x0, y1, c) * (1 - fx) + channelAt(x1, y1, c) * fx;
+        out[static_cast<std::size_t>(c)] = top * (1 - fy) + bottom * fy;
+      }
+    }
+  }
+  return result;
+}
+
 std::vector<std::string> comparePicture(const Screenshot& shot, const Picture& picture,
                                         const std::function<int(int, int)>& pagePixel) {
+  constexpr double kTolerance = 2.0;
+  const auto reference = sharpBilinearPicture(picture, pagePixel);
   std::vector<std::string> failures;
   const auto fail = [&](int x, int y, const std::string& what) {
     if (failures.size() < 10) {
@@ -56,20 +105,17 @@ std::vector<std::string> comparePicture(const Screenshot& shot, const Picture& p
         if (colour != 0) fail(x, y, "outside the picture, expected black");
         continue;
       }
-      // The page pixels this window pixel covers.
-      const int x0 = px * kPageWidth / picture.width;
-      const int x1 = std::min(kPageWidth - 1, ((px + 1) * kPageWidth - 1) / picture.width);
-      const int y0 = py * kPageHeight / picture.height;
-      const int y1 = std::min(kPageHeight - 1, ((py + 1) * kPageHeight - 1) / picture.height);
-      bool matched = false;
-      for (int sy = y0; sy <= y1 && !matched; ++sy) {
-        for (int sx = x0; sx <= x1 && !matched; ++sx)
-          matched = kColours[static_cast<std::size_t>(pagePixel(sx, sy))] == colour;
-      }
-      if (!matched) {
-        std::ostringstream text;
-        text << "expected the colour of page pixel (" << x0 << ", " << y0 << ")";
-        fail(x, y, text.str());
+      const auto& want =
+          reference[static_cast<std::size_t>(py) * static_cast<std::size_t>(picture.width) +
+                    static_cast<std::size_t>(px)];
+      for (int c = 0; c < 3; ++c) {
+        const double got = static_cast<double>((colour >> (16 - 8 * c)) & 0xFF);
+        if (std::abs(got - want[static_cast<std::size_t>(c)]) > kTolerance) {
+          std::ostringstream text;
+          text << "expected about " << want[0] << ", " << want[1] << ", " << want[2];
+          fail(x, y, text.str());
+          break;
+        }
       }
     }
   }

@@ -47,9 +47,14 @@ Picture expectedPicture(int windowWidth, int windowHeight);
 int windowXOf(const Picture& picture, int pageX);
 int windowYOf(const Picture& picture, int pageY);
 
-// Compares a screenshot with a page drawn into the picture by nearest neighbour: each window
-// pixel must have the colour of one of the page pixels it covers (so any blur, shift or wrong
-// colour shows), and everything outside the picture must be black. Returns the failures.
+// The picture a sharp-bilinear scale makes of a page: each page pixel repeated to the smallest
+// whole multiples of the page at least the picture's size, then that image filtered linearly
+// down to the picture (each picture pixel's centre placed in it). Row-major R, G, B levels.
+std::vector<std::array<double, 3>> sharpBilinearPicture(
+    const Picture& picture, const std::function<int(int, int)>& pagePixel);
+
+// Compares a screenshot with that picture of a page: each channel within 2 levels inside the
+// picture, black everywhere outside it. Returns the failures.
 std::vector<std::string> comparePicture(const Screenshot& shot, const Picture& picture,
                                         const std::function<int(int, int)>& pagePixel);
 
