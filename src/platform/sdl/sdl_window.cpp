@@ -1,5 +1,6 @@
 // The window, its renderer and the streaming texture that holds the visible page.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,12 @@ struct WindowState {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;  // the picture, at its size in the window
   SharpScaler scaler;
+  // The size the window really has. Under X it follows the server's ConfigureNotify events:
+  // without a window manager a full-screen request is never carried out, yet SDL then takes
+  // the window for the screen's size.
+  int width = 0;
+  int height = 0;
+  unsigned long xWindow = 0;  // 0 when the display is not X
   bool videoStarted = false;
   double refreshMs = 1000.0 / 60.0;
 };
@@ -161,6 +168,13 @@ void openWindow() {
                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!state.window) fail();
   SDL_SetWindowMinimumSize(state.window, kMinWidth, kMinHeight);
+  SDL_GetWindowSize(state.window, &state.width, &state.height);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(state.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    state.xWindow = info.info.x11.window;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
   state.renderer = createRenderer(state.window);
   if (!state.renderer) fail();
 
@@ -189,11 +203,32 @@ void toggleFullscreen() {
   requestPresent();
 }
 
+void windowSystemEvent(const SDL_SysWMmsg& message) {
+  if (state.xWindow == 0 || message.subsystem != SDL_SYSWM_X11) return;
+  const XEvent& event = message.msg.x11.event;
+  if (event.type != ConfigureNotify || event.xconfigure.window != state.xWindow) return;
+  if (event.xconfigure.width == state.width && event.xconfigure.height == state.height) return;
+  state.width = event.xconfigure.width;
+  state.height = event.xconfigure.height;
+  requestPresent();
+}
+
+void windowSize(int& width, int& height) {
+  width = 0;
+  height = 0;
+  if (!state.window) return;
+  if (state.xWindow != 0) {
+    width = state.width;
+    height = state.height;
+    return;
+  }
+  SDL_GetWindowSize(state.window, &width, &height);
+}
+
 SDL_Rect pictureRect() {
-  if (!state.window) return {0, 0, 0, 0};
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(state.window, &width, &height);
+  windowSize(width, height);
   return letterbox(width, height);
 }
 
@@ -224,10 +259,15 @@ bool pictureTexture(int width, int height) {
 void presentPage() {
   if (!state.window) return;
   static const std::array<std::uint32_t, 16> palette = argbPalette();
+  // The picture for the window's real size, within what the renderer draws (which is larger
+  // while SDL takes the window for the whole screen).
   int width = 0;
   int height = 0;
-  SDL_GetRendererOutputSize(state.renderer, &width, &height);
-  const SDL_Rect target = letterbox(width, height);
+  windowSize(width, height);
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(state.renderer, &outputWidth, &outputHeight);
+  const SDL_Rect target = letterbox(std::min(width, outputWidth), std::min(height, outputHeight));
   SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
   SDL_RenderClear(state.renderer);
   // The picture is scaled here and copied pixel for pixel, the same with every renderer.
