@@ -2,10 +2,10 @@
 // shared keyboard and mouse services.
 //
 // Provides:
-//  [X] Window "CLAYVANE 3D", resizable, the 640 x 350 page stretched to a 4:3 picture
-//      (sharp bilinear, letterboxed); Alt+Enter toggles full screen (never a key code). The
-//      picture and the mouse follow the size the window really has, also under bare X where
-//      a full-screen request changes nothing.
+//  [X] Window "CLAYVANE 3D" with the vase icon, resizable, the 640 x 350 page stretched to a
+//      4:3 picture (sharp bilinear, letterboxed); Alt+Enter toggles full screen (never a key
+//      code). The picture and the mouse follow the size the window really has, also under
+//      bare X where a full-screen request changes nothing.
 //  [X] Presenting the visible page when it changed or was flipped, at most once per refresh,
 //      never during a pointer position read (the software pointer may be erased then).
 //  [X] Mouse: always present; position mapped into the page, host cursor hidden over the

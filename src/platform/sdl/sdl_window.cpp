@@ -14,6 +14,7 @@
 #include "platform/program.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_scale.h"
+#include "platform/vase_icon.h"
 
 namespace clayvane::sdl {
 namespace {
@@ -108,6 +109,16 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// The vase as the window's icon (window managers show it in title bars and task lists).
+void setIcon(SDL_Window* window) {
+  static std::array<std::uint32_t, kIconSize* kIconSize> pixels = iconPixels(defaultPalette());
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
+                                                         kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;  // a window without an icon still works
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 std::array<std::uint32_t, 16> argbPalette() {
   std::array<std::uint32_t, 16> argb{};
   const auto& palette = defaultPalette();
@@ -168,6 +179,7 @@ void openWindow() {
                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!state.window) fail();
   SDL_SetWindowMinimumSize(state.window, kMinWidth, kMinHeight);
+  setIcon(state.window);
   SDL_GetWindowSize(state.window, &state.width, &state.height);
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/vase_icon.h"
 #include "window_fixture.h"
 
 namespace clayvane::wintest {
@@ -166,6 +167,36 @@ TEST_F(PictureTest, PresentsTheVisiblePageAfterFlipsOnly) {
 
   ASSERT_TRUE(xdotool({"key", "p"}));
   expectShows(1280, 960, [](int, int) { return 1; });  // page 0, filled with colour 1 by 'c'
+}
+
+// The window carries the vase as its icon: 48 x 48, opaque pixels in the 16 colours only,
+// transparent around the vase, and pixel for pixel the icon's drawing.
+TEST_F(WindowTest, TheWindowShowsTheVaseIcon) {
+  const auto icon = session->windowIcon(window);
+  ASSERT_TRUE(icon) << "the window has no _NET_WM_ICON";
+  ASSERT_EQ(icon->width, kIconSize);
+  ASSERT_EQ(icon->height, kIconSize);
+  int opaque = 0;
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) {
+      const std::uint32_t pixel = icon->at(x, y);
+      const int colour =
+          iconColour(kVaseIcon[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+      if (colour < 0) {
+        EXPECT_EQ(pixel >> 24, 0u) << "pixel (" << x << ", " << y << ") should be transparent";
+        continue;
+      }
+      ++opaque;
+      EXPECT_EQ(pixel, 0xFF000000u | kColours[static_cast<std::size_t>(colour)])
+          << "pixel (" << x << ", " << y << ")";
+    }
+  }
+  // A vase, not a square: the corners are clear and the middle is drawn.
+  EXPECT_EQ(icon->at(0, 0) >> 24, 0u);
+  EXPECT_EQ(icon->at(kIconSize - 1, kIconSize - 1) >> 24, 0u);
+  EXPECT_EQ(icon->at(kIconSize / 2, kIconSize / 2) >> 24, 0xFFu);
+  EXPECT_GT(opaque, kIconSize * kIconSize / 4);
+  EXPECT_LT(opaque, kIconSize * kIconSize * 3 / 4);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
