@@ -2,7 +2,6 @@
 #include "window_fixture.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -37,56 +36,10 @@ int windowYOf(const Picture& picture, int pageY) {
   return picture.y + (2 * pageY + 1) * picture.height / (2 * kPageHeight);
 }
 
-std::vector<std::array<double, 3>> sharpBilinearPicture(
-    const Picture& picture, const std::function<int(int, int)>& pagePixel) {
-  // The page repeated to the smallest whole multiples at least the picture's size.
-  const int factorX = (picture.width + kPageWidth - 1) / kPageWidth;
-  const int factorY = (picture.height + kPageHeight - 1) / kPageHeight;
-  const int wide = factorX * kPageWidth;
-  const int tall = factorY * kPageHeight;
-  std::vector<int> repeated(static_cast<std::size_t>(wide) * static_cast<std::size_t>(tall));
-  for (int y = 0; y < tall; ++y)
-    for (int x = 0; x < wide; ++x)
-      repeated[static_cast<std::size_t>(y) * static_cast<std::size_t>(wide) +
-               static_cast<std::size_t>(x)] = pagePixel(x / factorX, y / factorY);
-  const auto channelAt = [&](int x, int y, int c) {
-    const int colour = repeated[static_cast<std::size_t>(y) * static_cast<std::size_t>(wide) +
-                                static_cast<std::size_t>(x)];
-    return static_cast<double>((kColours[static_cast<std::size_t>(colour)] >> (16 - 8 * c)) & 0xFF);
-  };
-  // Then filtered linearly: each picture pixel's centre placed in the repeated image.
-  const auto position = [](int i, int from, int to, int& low, int& high, double& share) {
-    const double u = std::clamp((i + 0.5) * from / to - 0.5, 0.0, from - 1.0);
-    low = static_cast<int>(std::floor(u));
-    high = std::min(low + 1, from - 1);
-    share = u - low;
-  };
-  std::vector<std::array<double, 3>> result(static_cast<std::size_t>(picture.width) *
-                                            static_cast<std::size_t>(picture.height));
-  for (int y = 0; y < picture.height; ++y) {
-    int y0 = 0, y1 = 0;
-    double fy = 0;
-    position(y, tall, picture.height, y0, y1, fy);
-    for (int x = 0; x < picture.width; ++x) {
-      int x0 = 0, x1 = 0;
-      double fx = 0;
-      position(x, wide, picture.width, x0, x1, fx);
-      auto& out = result[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                         static_cast<std::size_t>(x)];
-      for (int c = 0; c < 3; ++c) {
-        const double top = channelAt(x0, y0, c) * (1 - fx) + channelAt(x1, y0, c) * fx;
-        const double bottom = channelAt(x0, y1, c) * (1 - fx) + channelAt(x1, y1, c) * fx;
-        out[static_cast<std::size_t>(c)] = top * (1 - fy) + bottom * fy;
-      }
-    }
-  }
-  return result;
-}
-
 std::vector<std::string> comparePicture(const Screenshot& shot, const Picture& picture,
                                         const std::function<int(int, int)>& pagePixel) {
   constexpr double kTolerance = 2.0;
-  const auto reference = sharpBilinearPicture(picture, pagePixel);
+  const auto reference = sharpBilinearPicture(picture.width, picture.height, kColours, pagePixel);
   std::vector<std::string> failures;
   const auto fail = [&](int x, int y, const std::string& what) {
     if (failures.size() < 10) {
