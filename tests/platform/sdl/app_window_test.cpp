@@ -152,31 +152,43 @@ TEST_F(AppWindowTest, ThePointerNeverVanishesWhileTheMouseMoves) {
   ASSERT_TRUE(movePointer(x, y));
   ASSERT_TRUE(waitFor("PointerAtStart", [&](const Screenshot& s) { return pointerAt(s, x, y); }));
 
-  constexpr int kSteps = 40;
-  int vanished = 0;
-  for (int step = 0; step < kSteps; ++step) {
-    const int oldX = x;
-    const int oldY = y;
-    x += step % 2 == 0 ? 3 : 0;
-    y += step % 2 == 0 ? 1 : 2;
-    ASSERT_TRUE(movePointer(x, y));
-    // Capture at once and again until the arrow has reached its new place.
-    const auto deadline = std::chrono::steady_clock::now() + 2s;
-    bool arrived = false;
-    while (!arrived && std::chrono::steady_clock::now() < deadline) {
-      const auto shot = session->capture(window);
-      ASSERT_TRUE(shot);
-      arrived = pointerAt(*shot, x, y);
-      if (!arrived && !pointerAt(*shot, oldX, oldY)) {
-        if (vanished++ == 0)
-          shot->savePng((std::filesystem::path(CLAYVANE_TEST_DUMPS) / "AppWindowTest.NoPointer.png")
-                            .string());
-      }
+  // Free moves, then a drag with the left button held (the MAIN MENU ignores a click outside
+  // its strip), which must not freeze the picture either.
+  constexpr int kSteps = 30;
+  for (const bool drag : {false, true}) {
+    SCOPED_TRACE(drag ? "dragging" : "moving");
+    if (drag) {
+      ASSERT_TRUE(session->xdotool({"mousedown", "1"}));
     }
-    EXPECT_TRUE(arrived) << "the pointer never reached page (" << x << ", " << y << ")";
+    int vanished = 0;
+    for (int step = 0; step < kSteps; ++step) {
+      const int oldX = x;
+      const int oldY = y;
+      x += step % 2 == 0 ? 3 : 0;
+      y += step % 2 == 0 ? 1 : 2;
+      ASSERT_TRUE(movePointer(x, y));
+      // Capture at once and again until the arrow has reached its new place.
+      const auto deadline = std::chrono::steady_clock::now() + 2s;
+      bool arrived = false;
+      while (!arrived && std::chrono::steady_clock::now() < deadline) {
+        const auto shot = session->capture(window);
+        ASSERT_TRUE(shot);
+        arrived = pointerAt(*shot, x, y);
+        if (!arrived && !pointerAt(*shot, oldX, oldY) && vanished++ == 0) {
+          const std::string name = drag ? "DragNoPointer" : "NoPointer";
+          shot->savePng(
+              (std::filesystem::path(CLAYVANE_TEST_DUMPS) / ("AppWindowTest." + name + ".png"))
+                  .string());
+        }
+      }
+      EXPECT_TRUE(arrived) << "the pointer never reached page (" << x << ", " << y << ")";
+    }
+    if (drag) {
+      ASSERT_TRUE(session->xdotool({"mouseup", "1"}));
+    }
+    EXPECT_EQ(vanished, 0) << vanished << " captures in " << kSteps
+                           << " steps showed no pointer (the first one in test-dumps)";
   }
-  EXPECT_EQ(vanished, 0) << vanished << " captures in " << kSteps
-                         << " steps showed no pointer (first one in test-dumps)";
 }
 
 // The program takes no arguments: --help prints the usage, anything else is refused. Neither
