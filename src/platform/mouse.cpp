@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/device_call.h"
 #include "platform/input_internal.h"
 
 namespace clayvane {
@@ -28,6 +29,7 @@ std::uint8_t mouseButtons(CallSite site) {
 }
 
 int mouseX(CallSite site) {
+  const device::PositionRead reading;
   backend::beginDeviceCall();
   input::MouseState& m = input::mouse();
   const int x = m.present ? std::clamp(m.hostX, m.xMin, m.xMax) : 0;
@@ -38,6 +40,7 @@ int mouseX(CallSite site) {
 }
 
 int mouseY(CallSite site) {
+  const device::PositionRead reading;
   backend::beginDeviceCall();
   input::MouseState& m = input::mouse();
   const int y = m.present ? std::clamp(m.hostY, m.yMin, m.yMax) : 0;

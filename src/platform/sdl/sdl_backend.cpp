@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/device_call.h"
 #include "platform/graphics.h"
 #include "platform/input_feed.h"
 
@@ -76,11 +77,13 @@ void pumpEvents() {
   finishEventBatch();
 }
 
-// Feeds what the host has and brings the picture up to date.
+// Feeds what the host has and brings the picture up to date. A position read comes between
+// erasing the software pointer and drawing it again: the picture waits for the next other
+// device call.
 void update() {
   pumpEvents();
   updateKeyRepeat();
-  presentIfDue();
+  if (!device::positionReadRunning()) presentIfDue();
 }
 
 }  // namespace
@@ -122,6 +125,8 @@ void endDeviceCall(bool foundNew, CallSite /*site*/) {
     sdl::present.idlePolls = 0;
     return;
   }
+  // Never wait with the pointer erased.
+  if (device::positionReadRunning()) return;
   if (++sdl::present.idlePolls < sdl::kIdlePollsBeforeWait) return;
   if (nowMs() - sdl::present.lastInputMs < sdl::kInputGraceMs) return;
 

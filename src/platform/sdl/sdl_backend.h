@@ -2,9 +2,12 @@
 // shared keyboard and mouse services.
 //
 // Provides:
-//  [X] Window "CLAYVANE 3D", resizable, the 640 x 350 page stretched to a 4:3 picture
-//      (nearest neighbour, letterboxed); Alt+Enter toggles full screen (never a key code).
-//  [X] Presenting the visible page when it changed or was flipped, at most once per refresh.
+//  [X] Window "CLAYVANE 3D" with the vase icon, resizable, the 640 x 350 page stretched to a
+//      4:3 picture (sharp bilinear, letterboxed); Alt+Enter toggles full screen (never a key
+//      code). The picture and the mouse follow the size the window really has, also under
+//      bare X where a full-screen request changes nothing.
+//  [X] Presenting the visible page when it changed or was flipped, at most once per refresh,
+//      never during a pointer position read (the software pointer may be erased then).
 //  [X] Mouse: always present; position mapped into the page, host cursor hidden over the
 //      picture; left, right and middle buttons as bits 0, 1 and 2. The shared input state keeps
 //      each button change until a reading returns it, so a quick click is never missed.
@@ -20,6 +23,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdint>
 
@@ -40,7 +44,11 @@ bool windowOpen();
 void openWindow();  // ends the program with status 1 when it cannot
 void closeWindow();
 void toggleFullscreen();
+// The size the window really has (under X, as the server last reported it).
+void windowSize(int& width, int& height);
 SDL_Rect pictureRect();  // the letterbox of the current window, in window coordinates
+// A display system's own event (SDL_SYSWMEVENT): follows the window's size under X.
+void windowSystemEvent(const SDL_SysWMmsg& message);
 double refreshIntervalMs();
 // Draws the visible page into the window.
 void presentPage();

@@ -178,6 +178,9 @@ void handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       windowEvent(event.window);
       return;
+    case SDL_SYSWMEVENT:
+      windowSystemEvent(*event.syswm.msg);
+      return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       requestPresent();
