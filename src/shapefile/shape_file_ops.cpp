@@ -9,7 +9,7 @@
 
 #include "platform/disk.h"
 #include "shape/shape_store.h"
-#include "shape/text.h"
+#include "text/text_limit.h"
 #include "shapefile/shape_codec.h"
 #include "ui/message_box.h"
 
