@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "platform/host/write_all.h"
+
 namespace clayvane {
 
 namespace {
@@ -162,18 +164,7 @@ bool AtomicFile::open(const std::string& target) {
 
 bool AtomicFile::write(const void* data, std::size_t size) {
   if (fd_ < 0) return false;
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd_, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return writeAll(fd_, data, size);
 }
 
 bool AtomicFile::commit(bool sync, ExistingTarget existing) {
