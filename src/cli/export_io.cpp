@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/host/atomic_file.h"
+#include "platform/host/write_all.h"
 
 namespace clayvane {
 
@@ -131,18 +132,7 @@ Unnamed writeUnnamed(const std::string& path, std::string_view text,
     reason = "cannot create a file beside " + path + ": " + errnoText();
     return Unnamed::Failed;
   }
-  const char* bytes = text.data();
-  std::size_t left = text.size();
-  bool ok = true;
-  while (ok && left > 0) {
-    const ssize_t n = ::write(fd, bytes, left);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      bytes += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
+  bool ok = writeAll(fd, text.data(), text.size());
   if (ok && sync) ok = ::fsync(fd) == 0;
   if (!ok) {
     reason = "cannot write " + path + ": " + errnoText();
@@ -256,19 +246,9 @@ void setBeforeNamingHook(BeforeNamingHook hook) {
 }
 
 bool writeWorldToStdout(std::string_view text, std::string& reason) {
-  const char* bytes = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      reason = "cannot write to standard output: " + errnoText();
-      return false;
-    }
-    bytes += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
+  if (writeAll(STDOUT_FILENO, text.data(), text.size())) return true;
+  reason = "cannot write to standard output: " + errnoText();
+  return false;
 }
 
 }  // namespace clayvane

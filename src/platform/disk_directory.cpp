@@ -3,10 +3,13 @@
 // anywhere other than where the text names.
 #include <unistd.h>
 
-#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "platform/disk_internal.h"
-#include "shape/text.h"
+#include "text/ascii.h"
+#include "text/text_limit.h"
 
 namespace clayvane {
 
@@ -14,19 +17,12 @@ namespace {
 
 constexpr int kDriveC = 3;
 
-bool isLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // The host's working directory, or empty when it cannot be read.
 std::string hostWorkingDirectory() {
-  std::string buffer(256, '\0');
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return {};
-    buffer.resize(buffer.size() * 2);
-  }
-  buffer.resize(buffer.find('\0'));
-  return buffer;
+  std::error_code error;
+  std::string path = std::filesystem::current_path(error).string();
+  if (error) return {};
+  return path;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/disk_internal.h"
-#include "shape/text.h"
+#include "text/text_limit.h"
 
 namespace clayvane::detail {
 

@@ -3,7 +3,7 @@
 #include "platform/screen_text.h"
 
 #include "platform/font8x8.h"
-#include "shape/characters.h"
+#include "text/characters.h"
 
 namespace clayvane {
 

@@ -8,7 +8,7 @@
 #include "platform/disk.h"
 #include "platform/graphics.h"
 #include "platform/screen_text.h"
-#include "shape/text.h"
+#include "text/text_limit.h"
 #include "ui/menu_panel.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"

@@ -10,7 +10,8 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen_text.h"
-#include "shape/text.h"
+#include "text/ascii.h"
+#include "text/text_limit.h"
 #include "ui/panels.h"
 #include "ui/pointer.h"
 
@@ -71,11 +72,7 @@ std::uint8_t waitForCode() {
 }  // namespace
 
 std::string upperCaseText(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
+  return asciiUpperCased(text);
 }
 
 std::string textField(int column, int row, int width, std::string_view allowed,

@@ -1,13 +1,17 @@
 // The exporter's world writer in process, through its seam between the check of the target and
-// the naming of the finished world: what another writer does in between.
+// the naming of the finished world: what another writer does in between; and through the host
+// write seam: a write call that takes nothing.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/export_io.h"
 #include "export_test_support.h"
 #include "platform/host/atomic_file.h"
+#include "platform/host/write_all.h"
 
 namespace clayvane::test {
 namespace {
@@ -97,6 +101,56 @@ TEST_F(WorldWriterSeamTest, TheTemporaryFileCarriesOurProcessId) {
       << reason;
   ASSERT_EQ(seam.temporaries.size(), 1u);
   EXPECT_EQ(temporaryFileWriter(seam.temporaries[0]), ::getpid()) << seam.temporaries[0];
+}
+
+// The first write call takes nothing; any later one takes all it is given (standard output's
+// bytes are not really written), so a writer that went on after the empty call would succeed.
+int writeCalls = 0;
+ssize_t firstWriteTakesNothing(int fd, const void* data, std::size_t size, off_t offset) {
+  if (++writeCalls == 1) return 0;
+  if (fd == STDOUT_FILENO) return static_cast<ssize_t>(size);
+  return offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
+}
+
+class ZeroByteWriteTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    writeCalls = 0;
+    setHostWriteForTest(&firstWriteTakesNothing);
+  }
+  void TearDown() override {
+    setHostWriteForTest(nullptr);
+    TempDirTest::TearDown();
+  }
+};
+
+TEST_F(ZeroByteWriteTest, StandardOutputEndsWithAnError) {
+  std::string reason;
+  EXPECT_FALSE(writeWorldToStdout("#VRML V1.0 ascii\r\n", reason));
+  EXPECT_EQ(reason, std::string("cannot write to standard output: ") + std::strerror(EIO));
+  EXPECT_EQ(writeCalls, 1);
+}
+
+// A new world (an unnamed file that is then named) and one that replaces an older world (a
+// temporary file renamed over it) both fail, leaving what was there and no temporary file.
+TEST_F(ZeroByteWriteTest, AWorldFileEndsWithAnErrorAndLeavesWhatWasThere) {
+  for (const bool older : {false, true}) {
+    SCOPED_TRACE(older ? "replacing an older world" : "a new world");
+    const fs::path target = dir_ / "w.WRL";
+    fs::remove(target);
+    if (older) writeFile(target, "an older world");
+    writeCalls = 0;
+    std::string reason;
+    EXPECT_FALSE(writeWorldFile(target.string(), "ours", {true, false, {}}, reason));
+    EXPECT_EQ(reason, "cannot write " + target.string() + ": " + std::strerror(EIO));
+    EXPECT_EQ(writeCalls, 1);
+    EXPECT_EQ(fs::exists(target), older);
+    if (older) {
+      EXPECT_EQ(readFile(target), "an older world");
+    }
+    EXPECT_TRUE(temporaryFilesIn(dir_).empty());
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Temporary-file-and-rename writes on the host file system.
 #include "platform/host/atomic_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,8 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <random>
+
+#include "platform/host/write_all.h"
 
 namespace clayvane {
 
@@ -90,10 +90,6 @@ bool sweptRecently(const std::string& directory, std::time_t now) {
   return false;
 }
 
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 // Renames from into to only when to does not exist; falls back to a hard link where the file
 // system has no such rename.
 bool renameNoReplace(const std::string& from, const std::string& to) {
@@ -105,13 +101,6 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
-
-std::string directoryOfPath(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 bool isReadOnlyDirectory(const std::string& directory) {
   struct stat info {};
@@ -137,7 +126,7 @@ long temporaryFileWriter(std::string_view name) {
 void removeStaleTemporaries(const std::string& directory) {
   const std::time_t now = std::time(nullptr);
   if (sweptRecently(directory, now) || isReadOnlyDirectory(directory)) return;
-  const std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.c_str()));
+  const DirectoryStream dir = openDirectory(directory);
   if (!dir) return;
   const int fd = ::dirfd(dir.get());
   while (const dirent* entry = ::readdir(dir.get())) {
@@ -175,18 +164,7 @@ bool AtomicFile::open(const std::string& target) {
 
 bool AtomicFile::write(const void* data, std::size_t size) {
   if (fd_ < 0) return false;
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd_, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return writeAll(fd_, data, size);
 }
 
 bool AtomicFile::commit(bool sync, ExistingTarget existing) {

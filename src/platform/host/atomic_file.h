@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/host_directory.h"
+
 namespace clayvane {
 
 // What commit does when the target already exists.
@@ -62,9 +64,6 @@ long temporaryFileWriter(std::string_view name);
 // within that time is not looked through again, so a batch of writes into one directory reads
 // it once. A read-only directory is left alone.
 void removeStaleTemporaries(const std::string& directory);
-
-// The directory part of a path: "." for a bare name, "/" for a name in the root.
-std::string directoryOfPath(const std::string& path);
 
 // True when directory is a directory none of whose write bits is set. Writes into it are
 // refused, even where the process could make them (root), as they are for a read-only file.

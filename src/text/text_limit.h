@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shape/characters.h"
+#include "text/characters.h"
 
 namespace clayvane {
 

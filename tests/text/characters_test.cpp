@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shape/text.h"
+#include "text/text_limit.h"
 
 namespace clayvane {
 namespace {
