@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/disk.h"
+#include "support/files.h"
 
 namespace clayvane::test {
 
@@ -22,30 +24,20 @@ class DiskTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetDisk();
-    previous_ = std::filesystem::current_path();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "clayvane-disk-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = std::filesystem::canonical(pattern);
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    temp_.emplace();
+    dir_ = temp_->path();
   }
 
   void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    temp_.reset();
     resetDisk();
   }
 
   static void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
+    writeFileBytes(path, bytes);
   }
 
-  static std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string readFile(const std::filesystem::path& path) { return readFileBytes(path); }
 
   static bool hasWriteBit(const std::filesystem::path& path) {
     struct stat status {};
@@ -73,7 +65,7 @@ class DiskTest : public ::testing::Test {
   std::filesystem::path dir_;
 
  private:
-  std::filesystem::path previous_;
+  std::optional<TempDirectory> temp_;
 };
 
 }  // namespace clayvane::test

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "graphics_fixture.h"
+#include "support/files.h"
 
 namespace clayvane::test {
 namespace {
@@ -15,15 +16,9 @@ class PagePngTest : public GraphicsTest {
  protected:
   void SetUp() override {
     GraphicsTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "clayvane-png-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = temp_.path();
   }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-    GraphicsTest::TearDown();
-  }
+  test::TempDirectory temp_{test::TempDirectory::Enter::No};
   std::filesystem::path dir_;
 };
 

@@ -12,6 +12,7 @@
 
 #include "shapefile/real48.h"
 #include "shapefile/shape_codec.h"
+#include "support/files.h"
 
 namespace clayvane {
 namespace {
@@ -26,9 +27,9 @@ std::string fixturePath(const std::string& name) {
 }
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << path;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  const std::string bytes = test::readFileBytes(path);
+  EXPECT_FALSE(bytes.empty()) << path;
+  return {bytes.begin(), bytes.end()};
 }
 
 // Lines "number offset b0 b1 b2 b3 b4 b5 value"; lines starting with '#' are comments.

@@ -162,38 +162,6 @@ void dumpPagesOnFailure() {
     std::cerr << "page 1 written to " << path.string() << "\n";
 }
 
-TempDirectory::TempDirectory() : previous_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "clayvane-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "cannot make a temporary directory";
-    path_ = previous_;
-    return;
-  }
-  path_ = pattern;
-  std::filesystem::current_path(path_);
-}
-
-TempDirectory::~TempDirectory() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-  if (path_ != previous_) std::filesystem::remove_all(path_, ignored);
-}
-
-void writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << "cannot write " << path;
-}
-
-std::string readFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void makeReadOnly(const std::filesystem::path& path) {
-  ASSERT_EQ(::chmod(path.c_str(), 0444), 0) << "cannot make " << path << " read-only";
-}
-
 Profile fixtureProfile(std::string_view name) {
   const std::string bytes =
       readFileBytes(std::filesystem::path(CLAYVANE_FIXTURES) / "real48" / name);

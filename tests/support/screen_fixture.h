@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "shape/shape_store.h"
+#include "support/files.h"
 
 namespace clayvane::test {
 
@@ -62,25 +63,6 @@ Page snapshot(int page = 0);
 // <suite>.<test>.page1.png into the test-dumps directory.
 void dumpPagesOnFailure();
 
-// Makes a fresh temporary directory the current one for its lifetime, then removes it and
-// returns to the directory it started in.
-class TempDirectory {
- public:
-  TempDirectory();
-  ~TempDirectory();
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
-
-// Whole-file helpers for tests that work with files in the current directory.
-void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
-std::string readFileBytes(const std::filesystem::path& path);
-void makeReadOnly(const std::filesystem::path& path);
 // The profile held by a shape file of the shared Real48 fixtures (EXTREMES.POT, ...).
 Profile fixtureProfile(std::string_view name);
 

@@ -11,15 +11,16 @@
 #include "geometry/revolution.h"
 #include "shape/shape_store.h"
 #include "shapefile/shape_codec.h"
+#include "support/files.h"
 #include "vrml/vrml_text.h"
 
 namespace clayvane {
 namespace {
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << path;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string bytes = test::readFileBytes(path);
+  EXPECT_FALSE(bytes.empty()) << path;
+  return bytes;
 }
 
 TEST(VrmlTextSample, ExamplesMatchTheEncoderAndTheWriter) {

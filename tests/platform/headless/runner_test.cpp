@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/program.h"
+#include "support/files.h"
 #include "support/headless_support.h"
 #include "ui/pointer.h"
 
@@ -37,17 +38,14 @@ void waitButtonsUp() {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "clayvane-run-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = temp_.path();
     headless::setShotDirectory(dir_.string());
   }
   void TearDown() override {
     test::dumpPageOnFailure(0);
     headless::setShotDirectory({});
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
+  test::TempDirectory temp_{test::TempDirectory::Enter::No};
   std::filesystem::path dir_;
 };
 

@@ -3,8 +3,10 @@
 #include "platform/host/atomic_file.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include "support/files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,22 +27,11 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "clayvane-atomic-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { dir_ = temp_.path(); }
 
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static std::string read(const fs::path& path) { return test::readFileBytes(path); }
   static void put(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+    test::writeFileBytes(path, text);
   }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
@@ -50,6 +41,7 @@ class AtomicFileTest : public ::testing::Test {
     return names;
   }
 
+  test::TempDirectory temp_{test::TempDirectory::Enter::No};
   fs::path dir_;
 };
 

@@ -2,9 +2,11 @@
 // have not changed for over ten minutes are removed when a file is written beside them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -43,16 +45,7 @@ void ageBy(const fs::path& path, int minutes) {
 
 class StaleTemporaryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "clayvane-stale-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, ignored);
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { dir_ = temp_.path(); }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_))
@@ -60,6 +53,7 @@ class StaleTemporaryTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  test::TempDirectory temp_{test::TempDirectory::Enter::No};
   fs::path dir_;
 };
 
