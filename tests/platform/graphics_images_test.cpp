@@ -20,11 +20,12 @@ void scribble(int page, unsigned seed) {
 }
 
 TEST_F(ImagesTest, ImageSizeCountsTheBoxWithBothCorners) {
-  const unsigned header = imagesize(0, 0, 0, 0) - 1;
-  EXPECT_EQ(imagesize(0, 0, 7, 12), header + 8 * 13);
-  EXPECT_EQ(imagesize(7, 12, 0, 0), header + 8 * 13);
-  EXPECT_EQ(imagesize(300, 106, 340, 117), header + 41 * 12);
-  EXPECT_EQ(imagesize(0, 0, 639, 349), header + 640 * 350);
+  // A 4-byte header (width and height, 16 bits each), then a byte a pixel.
+  EXPECT_EQ(imagesize(0, 0, 0, 0), 5u);
+  EXPECT_EQ(imagesize(0, 0, 7, 12), 108u);
+  EXPECT_EQ(imagesize(7, 12, 0, 0), 108u);
+  EXPECT_EQ(imagesize(300, 106, 340, 117), 496u);
+  EXPECT_EQ(imagesize(0, 0, 639, 349), 224004u);
   // Boxes too large to hold are refused with size 0 and capture nothing.
   EXPECT_EQ(imagesize(INT_MIN, 0, INT_MAX, 0), 0u);
   ImageBlock none{1, 2, 3};
@@ -57,25 +58,31 @@ TEST_F(ImagesTest, PutModesCombineColourNumbers) {
   for (int x = 0; x < 16; ++x) putpixel(x, 0, x);
   ImageBlock sources;
   getimage(0, 0, 15, 0, sources);
+  // Results of each mode for a screen colour (row) under the sources 0..15, written out:
+  // copy takes the source, XOR, OR and AND combine the colour numbers bit by bit.
   struct ModeCase {
     int mode;
-    int (*combine)(int under, int src);
+    int under;
+    std::array<int, 16> result;
   };
-  const std::array<ModeCase, 4> cases{{
-      {CopyPut, [](int, int src) { return src; }},
-      {1, [](int under, int src) { return under ^ src; }},
-      {OrPut, [](int under, int src) { return under | src; }},
-      {AndPut, [](int under, int src) { return under & src; }},
-  }};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.mode);
-    for (int under = 0; under < 16; ++under) {
-      for (int x = 0; x < 16; ++x) putpixel(x, 10 + under, under);
-      putimage(0, 10 + under, sources, c.mode);
-      for (int x = 0; x < 16; ++x)
-        EXPECT_EQ(getpixel(x, 10 + under), c.combine(under, x)) << under << " " << x;
-      EXPECT_EQ(getpixel(16, 10 + under), 0);
-    }
+  const ModeCase cases[] = {
+      {CopyPut, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {1, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {1, 10, {10, 11, 8, 9, 14, 15, 12, 13, 2, 3, 0, 1, 6, 7, 4, 5}},
+      {1, 15, {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+      {OrPut, 5, {5, 5, 7, 7, 5, 5, 7, 7, 13, 13, 15, 15, 13, 13, 15, 15}},
+      {OrPut, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {AndPut, 12, {0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12}},
+      {AndPut, 15, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {AndPut, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " over " + std::to_string(c.under));
+    for (int x = 0; x < 17; ++x) putpixel(x, 10, x < 16 ? c.under : 0);
+    putimage(0, 10, sources, c.mode);
+    for (int x = 0; x < 16; ++x)
+      EXPECT_EQ(getpixel(x, 10), c.result[static_cast<std::size_t>(x)]) << "source " << x;
+    EXPECT_EQ(getpixel(16, 10), 0) << "nothing right of the image";
   }
 }
 

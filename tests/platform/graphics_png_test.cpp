@@ -8,6 +8,7 @@
 
 #include "graphics_fixture.h"
 #include "support/files.h"
+#include "support/headless_support.h"
 
 namespace clayvane::test {
 namespace {
@@ -42,11 +43,9 @@ TEST_F(PagePngTest, PageIsWrittenAsA16ColourIndexedPicture) {
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      const Rgb want = defaultPalette()[static_cast<std::size_t>(pagePixel(1, x, y))];
+      const auto& want = kScreenColours[static_cast<std::size_t>((x / 7 + y / 5) % 16)];
       const std::size_t at = static_cast<std::size_t>(y * kScreenWidth + x) * 3;
-      ASSERT_EQ((std::array<int, 3>{rgb[at], rgb[at + 1], rgb[at + 2]}),
-                (std::array<int, 3>{want.r, want.g, want.b}))
-          << x << "," << y;
+      ASSERT_EQ((std::array<int, 3>{rgb[at], rgb[at + 1], rgb[at + 2]}), want) << x << "," << y;
     }
   }
 

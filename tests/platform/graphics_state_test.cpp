@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "graphics_fixture.h"
+#include "support/headless_support.h"
 
 namespace clayvane::test {
 namespace {
@@ -142,25 +143,9 @@ TEST_F(StateTest, ClosegraphKeepsThePagesAndResetGraphicsClearsThem) {
 }
 
 TEST_F(StateTest, DefaultPaletteHasTheSixteenUsualColours) {
-  const std::array<std::array<int, 3>, 16> expected{{{0x00, 0x00, 0x00},
-                                                     {0x00, 0x00, 0xAA},
-                                                     {0x00, 0xAA, 0x00},
-                                                     {0x00, 0xAA, 0xAA},
-                                                     {0xAA, 0x00, 0x00},
-                                                     {0xAA, 0x00, 0xAA},
-                                                     {0xAA, 0x55, 0x00},
-                                                     {0xAA, 0xAA, 0xAA},
-                                                     {0x55, 0x55, 0x55},
-                                                     {0x55, 0x55, 0xFF},
-                                                     {0x55, 0xFF, 0x55},
-                                                     {0x55, 0xFF, 0xFF},
-                                                     {0xFF, 0x55, 0x55},
-                                                     {0xFF, 0x55, 0xFF},
-                                                     {0xFF, 0xFF, 0x55},
-                                                     {0xFF, 0xFF, 0xFF}}};
   for (std::size_t i = 0; i < 16; ++i) {
     const Rgb c = defaultPalette()[i];
-    EXPECT_EQ((std::array<int, 3>{c.r, c.g, c.b}), expected[i]) << i;
+    EXPECT_EQ((std::array<int, 3>{c.r, c.g, c.b}), kScreenColours[i]) << i;
   }
 }
 

@@ -80,12 +80,11 @@ std::optional<Page> readPngPage(const std::string& path) {
   if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) return std::nullopt;
 
   Page page{};
-  const auto& palette = defaultPalette();
   for (std::size_t i = 0; i < page.size(); ++i) {
     const png_byte* p = &rgb[i * 3];
     bool found = false;
-    for (std::size_t c = 0; c < palette.size() && !found; ++c) {
-      if (palette[c].r == p[0] && palette[c].g == p[1] && palette[c].b == p[2]) {
+    for (std::size_t c = 0; c < kScreenColours.size() && !found; ++c) {
+      if (kScreenColours[c] == std::array<int, 3>{p[0], p[1], p[2]}) {
         page[i] = static_cast<std::uint8_t>(c);
         found = true;
       }

@@ -2,6 +2,7 @@
 // a script built from lines, and a PNG shot read back as colour numbers.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -27,6 +28,24 @@ std::string inReplayMode(std::string_view script);
 
 // headless::runScript on the script in the runner's mode.
 headless::RunOutcome runTestScript(std::string_view script, const std::function<int()>& program);
+
+// The sixteen colours of the screen, written out: 0 black, 1 blue, ... 6 brown, ... 15 white.
+inline constexpr std::array<std::array<int, 3>, 16> kScreenColours{{{0x00, 0x00, 0x00},
+                                                                    {0x00, 0x00, 0xAA},
+                                                                    {0x00, 0xAA, 0x00},
+                                                                    {0x00, 0xAA, 0xAA},
+                                                                    {0xAA, 0x00, 0x00},
+                                                                    {0xAA, 0x00, 0xAA},
+                                                                    {0xAA, 0x55, 0x00},
+                                                                    {0xAA, 0xAA, 0xAA},
+                                                                    {0x55, 0x55, 0x55},
+                                                                    {0x55, 0x55, 0xFF},
+                                                                    {0x55, 0xFF, 0x55},
+                                                                    {0x55, 0xFF, 0xFF},
+                                                                    {0xFF, 0x55, 0x55},
+                                                                    {0xFF, 0x55, 0xFF},
+                                                                    {0xFF, 0xFF, 0x55},
+                                                                    {0xFF, 0xFF, 0xFF}}};
 
 // A 640 x 350 PNG read back as colour numbers of the default palette; nothing when the file
 // cannot be read, has another size, or holds a colour outside the palette.
