@@ -13,6 +13,7 @@
 #include "screen_fixture.h"
 #include "shape/shape_store.h"
 #include "support/headless_support.h"
+#include "support/script_clicks.h"
 
 namespace clayvane {
 namespace {
@@ -24,18 +25,18 @@ using test::textIs;
 // Script pieces, with a mouse.
 constexpr const char* kDismissAbout = "press right\nrelease\n";
 constexpr const char* kOneVertex = "click 50 28\nclick 400 100\npress right\nrelease\n";
-constexpr const char* kPreview = "click 50 36\n";
-constexpr const char* kFile = "click 50 20\n";
-constexpr const char* kAbout = "click 50 20\n";
-constexpr const char* kNew = "click 50 28\n";
-constexpr const char* kLoad = "click 50 36\n";
-constexpr const char* kSave = "click 50 44\n";
-constexpr const char* kExport = "click 50 52\n";
-constexpr const char* kDirectory = "click 50 60\n";
-constexpr const char* kQuit = "click 50 68\n";
-constexpr const char* kOk = "click 320 111\n";
-constexpr const char* kYes = "click 280 111\n";
-constexpr const char* kNo = "click 357 111\n";
+constexpr const char* kPreview = test::kClickPreview;
+constexpr const char* kFile = test::kClickFile;
+constexpr const char* kAbout = test::kClickAbout;
+constexpr const char* kNew = test::kClickNew;
+constexpr const char* kLoad = test::kClickLoad;
+constexpr const char* kSave = test::kClickSave;
+constexpr const char* kExport = test::kClickExport;
+constexpr const char* kDirectory = test::kClickDirectory;
+constexpr const char* kQuit = test::kClickQuit;
+constexpr const char* kOk = test::kClickOk;
+constexpr const char* kYes = test::kClickYes;
+constexpr const char* kNo = test::kClickNo;
 constexpr const char* kPark = "move 600 300\n";
 
 constexpr const char* kNeed2For3D = "At least it is required 2 vertexes shape to view 3D !";

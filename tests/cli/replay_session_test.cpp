@@ -21,6 +21,7 @@
 #include "shape/shape_store.h"
 #include "shapefile/shape_codec.h"
 #include "support/headless_support.h"
+#include "support/script_clicks.h"
 #include "vrml/vrml_text.h"
 
 namespace clayvane {
@@ -146,15 +147,16 @@ TEST_F(ReplaySessionTest, MouseSession) {
     s += "click " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
   s += "press right\nrelease\nmove 200 300\nshot main.png\n";
   s += "click 50 36\nkey X\nkey y\nshot preview.png\nkey esc\n";
-  s += "click 50 20\nclick 50 44\ntype vase\nkey enter\n";                 // FILE, Save as VASE
-  s += "click 50 28\nclick 280 111\nmove 200 300\nshot new.png\n";         // New, Yes
-  s += "click 50 36\nclick 50 12\nclick 280 111\n";                        // Load VASE, Yes
-  s += "click 50 52\nshot exported.png\nclick 320 111\n";                  // Export WRL, Ok
-  s += "click 50 60\ntype " + dosPath(work_ / "SUB") + "\nkey enter\n";    // Directory SUB
-  s += "click 50 44\nkey enter\n";                                         // Save, VASE proposed
-  s += "click 50 60\ntype " + dosPath(work_) + "\nkey enter\n";            // Directory back
-  s += "click 50 52\nshot overwrite.png\nclick 280 111\nclick 320 111\n";  // Export over it
-  s += "click 50 68\nclick 280 111\n";                                     // Quit, Yes
+  s += "click 50 20\nclick 50 44\ntype vase\nkey enter\n";  // FILE, Save as VASE
+  s += "click 50 28\n" + std::string(test::kClickYes) + "move 200 300\nshot new.png\n";  // New, Yes
+  s += "click 50 36\nclick 50 12\n" + std::string(test::kClickYes);       // Load VASE, Yes
+  s += "click 50 52\nshot exported.png\n" + std::string(test::kClickOk);  // Export WRL, Ok
+  s += "click 50 60\ntype " + dosPath(work_ / "SUB") + "\nkey enter\n";   // Directory SUB
+  s += "click 50 44\nkey enter\n";                                        // Save, VASE proposed
+  s += "click 50 60\ntype " + dosPath(work_) + "\nkey enter\n";           // Directory back
+  s += "click 50 52\nshot overwrite.png\n" + std::string(test::kClickYes) +
+       std::string(test::kClickOk);                     // Export over it
+  s += "click 50 68\n" + std::string(test::kClickYes);  // Quit, Yes
 
   const ReplayResult run = replay(s);
   EXPECT_EQ(run.status, 0) << run.err;
@@ -200,16 +202,17 @@ TEST_F(ReplaySessionTest, GuardsWithNoneAndOneVertexThenQuitNoAndYes) {
   const std::string need3D = "At least it is required 2 vertexes shape to view 3D !";
   const std::string needVrml = "At least it is required 2 vertexes to generate VRML file !";
   std::string s = "mouse on\npress right\nrelease\n";
-  s += "click 50 36\nshot preview0.png\nclick 320 111\n";            // 3D PREVIEW
-  s += "click 50 20\nclick 50 44\nshot save0.png\nclick 320 111\n";  // FILE, Save
-  s += "click 50 52\nshot export0.png\nclick 320 111\n";             // Export WRL
-  s += "press right\nrelease\n";                                     // back
-  s += "click 50 28\nclick 400 100\npress right\nrelease\n";         // one vertex
-  s += "click 50 36\nshot preview1.png\nclick 320 111\n";
-  s += "click 50 20\nclick 50 52\nshot export1.png\nclick 320 111\n";
-  s += "click 50 44\nshot save1.png\nkey esc\n";                       // Save runs; Esc
-  s += "click 50 68\nclick 357 111\nmove 200 300\nshot quitno.png\n";  // Quit, No
-  s += "click 50 68\nclick 280 111\n";                                 // Quit, Yes
+  s += "click 50 36\nshot preview0.png\n" + std::string(test::kClickOk);            // 3D PREVIEW
+  s += "click 50 20\nclick 50 44\nshot save0.png\n" + std::string(test::kClickOk);  // FILE, Save
+  s += "click 50 52\nshot export0.png\n" + std::string(test::kClickOk);             // Export WRL
+  s += "press right\nrelease\n";                                                    // back
+  s += "click 50 28\nclick 400 100\npress right\nrelease\n";                        // one vertex
+  s += "click 50 36\nshot preview1.png\n" + std::string(test::kClickOk);
+  s += "click 50 20\nclick 50 52\nshot export1.png\n" + std::string(test::kClickOk);
+  s += "click 50 44\nshot save1.png\nkey esc\n";  // Save runs; Esc
+  s += "click 50 68\n" + std::string(test::kClickNo) +
+       "move 200 300\nshot quitno.png\n";               // Quit, No
+  s += "click 50 68\n" + std::string(test::kClickYes);  // Quit, Yes
   const ReplayResult run = replay(s);
   EXPECT_EQ(run.status, 0) << run.err;
 
@@ -281,9 +284,9 @@ TEST_F(ReplaySessionTest, SaveAndExportInAReadOnlyFolderFail) {
   std::string s = "mouse on\npress right\nrelease\nclick 50 28\n";  // 2D SHAPER
   s += "click 405 60\nclick 390 80\npress right\nrelease\n";        // two vertices, back
   s += "click 50 20\nclick 50 60\ntype " + dosPath(work_ / "SUB") + "\nkey enter\n";
-  s += "click 50 44\ntype vase\nkey enter\nshot save.png\nclick 320 111\n";  // Save
-  s += "click 50 52\nshot export.png\nclick 320 111\n";                      // Export WRL
-  s += "click 50 68\nclick 280 111\n";                                       // Quit, Yes
+  s += "click 50 44\ntype vase\nkey enter\nshot save.png\n" + std::string(test::kClickOk);  // Save
+  s += "click 50 52\nshot export.png\n" + std::string(test::kClickOk);  // Export WRL
+  s += "click 50 68\n" + std::string(test::kClickYes);                  // Quit, Yes
   fs::permissions(work_ / "SUB", fs::perms::owner_read | fs::perms::owner_exec |
                                      fs::perms::group_read | fs::perms::group_exec);
   const ReplayResult run = replay(s);
@@ -412,7 +415,8 @@ struct StatusCase {
 };
 
 TEST_F(ReplaySessionTest, ExitStatuses) {
-  const std::string quit = "press right\nrelease\nclick 50 20\nclick 50 68\nclick 280 111\n";
+  const std::string quit =
+      "press right\nrelease\nclick 50 20\nclick 50 68\n" + std::string(test::kClickYes);
   fs::create_directory(work_ / "taken.png");
   const StatusCase cases[] = {
       {"usage", "--help", "", 0, ""},

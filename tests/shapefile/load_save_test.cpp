@@ -13,6 +13,7 @@
 #include "screen_fixture.h"
 #include "shape/shape_store.h"
 #include "shapefile/shape_codec.h"
+#include "support/script_clicks.h"
 
 namespace clayvane {
 namespace {
@@ -23,9 +24,9 @@ using test::rectIs;
 using test::textIs;
 
 constexpr Point kAway{600, 300};
-constexpr const char* kClickOk = "click 320 111\n";
-constexpr const char* kClickYes = "click 280 111\n";
-constexpr const char* kClickNo = "click 357 111\n";
+using test::kClickNo;
+using test::kClickOk;
+using test::kClickYes;
 // Slack for the command's last wait for a release (two quiet polls count as waiting).
 constexpr const char* kSlack = "release\n";
 

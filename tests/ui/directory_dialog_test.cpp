@@ -12,6 +12,7 @@
 #include "platform/disk.h"
 #include "platform/graphics.h"
 #include "screen_fixture.h"
+#include "support/script_clicks.h"
 #include "ui/text_field.h"
 
 namespace clayvane {
@@ -64,8 +65,9 @@ TEST_F(DirectoryDialogTest, ShowsPanelTitleAndField) {
 }
 
 TEST_F(DirectoryDialogTest, CancelPutsTheScreenBackAndChangesNothing) {
-  for (const char* script :
-       {"key esc\n", "press right\nrelease\n", "type NOPE\nkey enter\nclick 320 111\nkey esc\n"}) {
+  for (const std::string& script :
+       {std::string("key esc\n"), std::string("press right\nrelease\n"),
+        "type NOPE\nkey enter\n" + std::string(test::kClickOk) + "key esc\n"}) {
     SCOPED_TRACE(script);
     const auto outcome = run(script, home_);
     EXPECT_EQ(outcome.status, 0) << outcome.message;
@@ -120,11 +122,12 @@ TEST_F(DirectoryDialogTest, FailedChangeReportsChangesBackAndAsksAgain) {
   ASSERT_EQ(run("type NOPE\nkey enter\n", home_ + "\\SUB").status, 3);
   EXPECT_TRUE(test::messageShown("Failed to change into NOPE !"));
 
-  ASSERT_EQ(run("type nope\nkey enter\nclick 320 111\n", home_ + "\\SUB").status, 3);
+  ASSERT_EQ(run("type nope\nkey enter\n" + std::string(test::kClickOk), home_ + "\\SUB").status, 3);
   EXPECT_TRUE(workingDirectoryIs(dir() / "SUB"));
   EXPECT_TRUE(textIs(152, 72, home_ + "\\SUB", 15, 0)) << "the field shows the old directory";
 
-  const auto outcome = run("type nope\nkey enter\nclick 320 111\nkey esc\n", home_ + "\\SUB");
+  const auto outcome =
+      run("type nope\nkey enter\n" + std::string(test::kClickOk) + "key esc\n", home_ + "\\SUB");
   EXPECT_EQ(outcome.status, 0) << outcome.message;
   EXPECT_EQ(directory_, home_ + "\\SUB");
 }
@@ -133,7 +136,8 @@ TEST_F(DirectoryDialogTest, FailedChangeReportsChangesBackAndAsksAgain) {
 // make the next, good change look like a failure.
 TEST_F(DirectoryDialogTest, FailedChangeBackDoesNotSpoilTheNextChange) {
   const auto outcome =
-      run("type XYZ\nkey enter\nclick 320 111\ntype SUB\nkey enter\n", "C:\\NOWHERE-AT-ALL");
+      run("type XYZ\nkey enter\n" + std::string(test::kClickOk) + "type SUB\nkey enter\n",
+          "C:\\NOWHERE-AT-ALL");
   EXPECT_EQ(outcome.status, 0) << outcome.message;
   EXPECT_EQ(directory_, "SUB");
   EXPECT_TRUE(workingDirectoryIs(dir() / "SUB"));

@@ -12,6 +12,7 @@
 #include "platform/disk.h"
 #include "platform/graphics.h"
 #include "screen_fixture.h"
+#include "support/script_clicks.h"
 
 namespace clayvane {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(FilePickerTest, NoMatchShowsMessageWithoutMenu) {
   EXPECT_TRUE(test::messageShown("Can not found file *.POT on the active directory !"));
   EXPECT_TRUE(rectIs(0, 0, 60, 70, 0)) << "no menu strip may be drawn";
 
-  const auto run = pick("click 320 111\n");
+  const auto run = pick(test::kClickOk);
   EXPECT_EQ(run.status, 0) << run.message;
   EXPECT_EQ(result_, "");
 }
@@ -215,7 +216,7 @@ TEST_F(FilePickerTest, FailedSearchShowsFailedToReadDisk) {
     ASSERT_EQ(open.status, 3);
     EXPECT_TRUE(test::messageShown("Failed to read disk."));
 
-    const auto run = test::runScreen({Input::Mouse, kAway}, script + "click 320 111\n", [&] {
+    const auto run = test::runScreen({Input::Mouse, kAway}, script + test::kClickOk, [&] {
       injectDiskFault(fault.op, fault.skip);
       result_ = filePicker("*.POT", kArchiveAttribute);
     });
