@@ -15,25 +15,22 @@
 #include "geometry/revolution.h"
 #include "platform/host/atomic_file.h"
 #include "shapefile/shape_codec.h"
+#include "support/child_process.h"
 #include "vrml/vrml_text.h"
 
 namespace clayvane::test {
 
 void TempDirTest::SetUp() {
-  std::string pattern = (fs::temp_directory_path() / "clayvane-export-test-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  dir_ = pattern;
+  temp_.emplace(TempDirectory::Enter::No);
+  dir_ = temp_->path();
 }
 
 void TempDirTest::TearDown() {
-  std::error_code ignored;
-  // Read-only entries made by a test do not stop root from removing them.
-  fs::remove_all(dir_, ignored);
+  temp_.reset();
 }
 
 std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return readFileBytes(path);
 }
 
 void writeFile(const fs::path& path, const std::string& bytes) {
@@ -100,56 +97,11 @@ std::vector<std::string> temporaryFilesIn(const fs::path& dir) {
 
 ToolRun runExportTool(const fs::path& cwd, const std::vector<std::string>& args,
                       const ToolLimits& limits) {
-  const std::string tool = std::string(CLAYVANE_BINARY_DIR) + "/src/cli/clayvane-export";
-  char outTemplate[] = "/tmp/clayvane-export-out-XXXXXX";
-  char errTemplate[] = "/tmp/clayvane-export-err-XXXXXX";
-  const int outFd = ::mkstemp(outTemplate);
-  const int errFd = ::mkstemp(errTemplate);
-  ToolRun run;
-  if (outFd < 0 || errFd < 0) {
-    ADD_FAILURE() << "cannot capture the tool's output";
-    return run;
-  }
-
-  std::vector<std::string> argStrings{tool};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argStrings) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    // Only async-signal-safe calls until exec.
-    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-    ::dup2(outFd, STDOUT_FILENO);
-    ::dup2(errFd, STDERR_FILENO);
-    if (limits.maxFileSizeBytes >= 0) {
-      ::signal(SIGXFSZ, SIG_IGN);
-      struct rlimit limit {};
-      limit.rlim_cur = static_cast<rlim_t>(limits.maxFileSizeBytes);
-      limit.rlim_max = static_cast<rlim_t>(limits.maxFileSizeBytes);
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
-    }
-    ::alarm(60);  // a tool that hangs ends with SIGALRM instead of stopping the tests
-    ::execv(tool.c_str(), argv.data());
-    ::_exit(127);
-  }
-  if (pid < 0) {
-    ADD_FAILURE() << "fork failed";
-  } else {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-  }
-  ::close(outFd);
-  ::close(errFd);
-  run.out = readFile(outTemplate);
-  run.err = readFile(errTemplate);
-  ::unlink(outTemplate);
-  ::unlink(errTemplate);
-  return run;
+  ChildLimits childLimits;
+  childLimits.maxFileSizeBytes = limits.maxFileSizeBytes;
+  const ChildRun child =
+      runChild(fs::path(CLAYVANE_BINARY_DIR) / "src/cli/clayvane-export", args, cwd, childLimits);
+  return {child.exitCode, child.signal, child.out, child.err};
 }
 
 }  // namespace clayvane::test

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "shape/shape_store.h"
+#include "support/files.h"
 
 namespace clayvane::test {
 
@@ -22,6 +24,7 @@ class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  std::optional<TempDirectory> temp_;
   fs::path dir_;
 };
 

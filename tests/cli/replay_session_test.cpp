@@ -20,6 +20,7 @@
 #include "screen_fixture.h"
 #include "shape/shape_store.h"
 #include "shapefile/shape_codec.h"
+#include "support/child_process.h"
 #include "support/headless_support.h"
 #include "support/script_clicks.h"
 #include "vrml/vrml_text.h"
@@ -38,19 +39,9 @@ struct ReplayResult {
 };
 
 // Runs clayvane-replay with the given arguments in dir, capturing its output.
-ReplayResult runReplay(const fs::path& dir, const std::string& args) {
-  const fs::path out = dir.parent_path() / (dir.filename().string() + ".out");
-  const fs::path err = dir.parent_path() / (dir.filename().string() + ".err");
-  const std::string command = "cd '" + dir.string() + "' && '" + kReplay.string() + "' " + args +
-                              " >'" + out.string() + "' 2>'" + err.string() + "'";
-  const int raw = std::system(command.c_str());
-  ReplayResult result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.out = test::readFileBytes(out);
-  result.err = test::readFileBytes(err);
-  fs::remove(out);
-  fs::remove(err);
-  return result;
+ReplayResult runReplay(const fs::path& dir, const std::vector<std::string>& args) {
+  const test::ChildRun child = test::runChild(kReplay, args, dir);
+  return {child.exitCode, child.out, child.err};
 }
 
 // The disk service's name of a host directory: C:\ and the path in capitals with backslashes.
@@ -129,7 +120,7 @@ class ReplaySessionTest : public ::testing::Test {
   ReplayResult replay(const std::string& script) {
     const fs::path file = temp_.path() / "session.replay";
     test::writeFileBytes(file, test::inReplayMode(script));
-    return runReplay(work_, "'" + file.string() + "'");
+    return runReplay(work_, {file.string()});
   }
   std::optional<Page> shot(const std::string& name) {
     return test::readPngPage((work_ / name).string());
@@ -376,7 +367,7 @@ TEST_F(ReplaySessionTest, ShippedExamplesDrawSaveAndExportTheVase) {
     test::writeFileBytes(
         example,
         test::inReplayMode(test::readFileBytes(fs::path(CLAYVANE_SOURCE_DIR) / "examples" / name)));
-    const ReplayResult run = runReplay(work_, "'" + example.string() + "'");
+    const ReplayResult run = runReplay(work_, {example.string()});
     EXPECT_EQ(run.status, 0) << run.err;
     const Profile vase = profileOf(kVaseClicks);
     expectShapeFile(work_ / "VASE.POT", vase);
@@ -398,7 +389,7 @@ TEST_F(ReplaySessionTest, ExamplesRunInACopyOfTheirFolder) {
   for (const char* name : {"vase.replay", "vase-keyboard.replay"}) {
     SCOPED_TRACE(name);
     test::writeFileBytes(copy / name, test::inReplayMode(test::readFileBytes(copy / name)));
-    const ReplayResult run = runReplay(copy, name);
+    const ReplayResult run = runReplay(copy, {name});
     EXPECT_EQ(run.status, 0) << run.err;
     expectShapeFile(copy / "VASE.POT", profileOf(kVaseClicks));
     fs::remove(copy / "VASE.POT");
@@ -408,8 +399,8 @@ TEST_F(ReplaySessionTest, ExamplesRunInACopyOfTheirFolder) {
 
 struct StatusCase {
   const char* name;
-  std::string args;    // after the program name; SCRIPT stands for the script file
-  std::string script;  // written to the script file
+  std::vector<std::string> args;  // after the program name; SCRIPT stands for the script file
+  std::string script;             // written to the script file
   int status;
   std::string errPart;  // expected in stderr
 };
@@ -419,29 +410,32 @@ TEST_F(ReplaySessionTest, ExitStatuses) {
       "press right\nrelease\nclick 50 20\nclick 50 68\n" + std::string(test::kClickYes);
   fs::create_directory(work_ / "taken.png");
   const StatusCase cases[] = {
-      {"usage", "--help", "", 0, ""},
-      {"no script", "", "", 2, "usage"},
-      {"two arguments", "SCRIPT SCRIPT", quit, 2, "usage"},
-      {"missing script", "'" + (temp_.path() / "none.replay").string() + "'", "", 2, "cannot read"},
-      {"bad line", "SCRIPT", "press right\nfrobnicate 3\n", 2, "line 2"},
-      {"ends with the program", "SCRIPT", quit, 0, ""},
-      {"runs out while waiting", "SCRIPT", "press right\nrelease\n", 3, "waits for input"},
-      {"lines left", "SCRIPT", quit + "click 50 20\n", 3, "left"},
-      {"empty script", "SCRIPT", "", 3, "waits for input"},
-      {"shot cannot be written", "SCRIPT", "shot taken.png\n" + quit, 1, "taken.png"},
-      {"endless device", "/dev/zero", "", 2, "script larger than 16 MB"},
-      {"NUL byte", "SCRIPT", quit + std::string(1, '\0'), 2, "not text (byte 0x00)"},
-      {"escape sequence", "SCRIPT", "key \x1b[2Ja\n", 2, "line 1: not text (byte 0x1B)"},
-      {"long bad line", "SCRIPT", "key " + std::string(100000, 'x') + "\n", 2,
+      {"usage", {"--help"}, "", 0, ""},
+      {"no script", {}, "", 2, "usage"},
+      {"two arguments", {"SCRIPT", "SCRIPT"}, quit, 2, "usage"},
+      {"missing script", {(temp_.path() / "none.replay").string()}, "", 2, "cannot read"},
+      {"bad line", {"SCRIPT"}, "press right\nfrobnicate 3\n", 2, "line 2"},
+      {"ends with the program", {"SCRIPT"}, quit, 0, ""},
+      {"runs out while waiting", {"SCRIPT"}, "press right\nrelease\n", 3, "waits for input"},
+      {"lines left", {"SCRIPT"}, quit + "click 50 20\n", 3, "left"},
+      {"empty script", {"SCRIPT"}, "", 3, "waits for input"},
+      {"shot cannot be written", {"SCRIPT"}, "shot taken.png\n" + quit, 1, "taken.png"},
+      {"endless device", {"/dev/zero"}, "", 2, "script larger than 16 MB"},
+      {"NUL byte", {"SCRIPT"}, quit + std::string(1, '\0'), 2, "not text (byte 0x00)"},
+      {"escape sequence", {"SCRIPT"}, "key \x1b[2Ja\n", 2, "line 1: not text (byte 0x1B)"},
+      {"long bad line",
+       {"SCRIPT"},
+       "key " + std::string(100000, 'x') + "\n",
+       2,
        "unknown key '" + std::string(80, 'x') + "...'"},
   };
   const fs::path file = temp_.path() / "status.replay";
   for (const StatusCase& c : cases) {
     SCOPED_TRACE(c.name);
     test::writeFileBytes(file, test::inReplayMode(c.script));
-    std::string args = c.args;
-    for (std::size_t at; (at = args.find("SCRIPT")) != std::string::npos;)
-      args.replace(at, 6, "'" + file.string() + "'");
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args)
+      if (arg == "SCRIPT") arg = file.string();
     const ReplayResult run = runReplay(work_, args);
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
@@ -452,7 +446,7 @@ TEST_F(ReplaySessionTest, ExitStatuses) {
                             [](char ch) { return ch != '\n' && (ch < 0x20 || ch > 0x7E); }),
               0)
         << "nothing but printable text reaches the terminal";
-    if (c.args == "--help") {
+    if (c.args == std::vector<std::string>{"--help"}) {
       EXPECT_NE(run.out.find("usage: clayvane-replay SCRIPT"), std::string::npos);
     }
   }
