@@ -1,6 +1,7 @@
 // The About panel: product name, description and credits, dismissed by the right mouse button
 // (or Esc without a mouse).
 #include "app/about_screen.h"
+#include "platform/colours.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@
 namespace clayvane {
 
 void aboutScreen() {
-  drawPanel(120, 37, 500, 177, 7, 2);
+  drawPanel(120, 37, 500, 177, kLightGrey, 2);
   struct Line {
     int row;
     int colour;

@@ -1,5 +1,6 @@
 // The FILE menu's Load and Save commands: choosing the file, the questions, and the SAVING
 // POTTERY DATA dialog; the disk work is done by the shape-file operations.
+#include "platform/colours.h"
 #include "shapefile/load_save.h"
 
 #include <string>
@@ -37,11 +38,11 @@ void loadShape() {
 
 void saveShape() {
   bool repeat = true;
-  drawPanel(112, 32, 522, 102, 1, 2);
-  setcolor(9);
+  drawPanel(112, 32, 522, 102, kBlue, 2);
+  setcolor(kLightBlue);
   moveToCell(31, 7);
   outtext("SAVING POTTERY DATA");
-  setcolor(2);
+  setcolor(kGreen);
   moveToCell(20, 10);
   outtext("Type file name to write             .POT");
   while (repeat) {

@@ -1,6 +1,7 @@
 // The CHANGE DRIVE/DIRECTORY dialog: a 40-character field holding the current directory; the
 // screen under the panel is saved and put back.
 #include "ui/directory_dialog.h"
+#include "platform/colours.h"
 
 #include "platform/disk.h"
 #include "platform/graphics.h"
@@ -29,10 +30,10 @@ void changeDirectoryDialog(std::string& currentDirectory) {
   getimage(kLeft, kTop, kRight, kBottom, saved);
   bool repeat = true;
   while (repeat) {
-    drawPanel(kLeft, kTop, kRight, kBottom, 1, 2);
-    setcolor(9);
+    drawPanel(kLeft, kTop, kRight, kBottom, kBlue, 2);
+    setcolor(kLightBlue);
     centerText(7, "CHANGE DRIVE/DIRECTORY");
-    setcolor(2);
+    setcolor(kGreen);
     const std::string entered =
         upperCaseText(textField(20, 10, 40, kDirectoryCharacters, currentDirectory));
     putimage(kLeft, kTop, saved, CopyPut);

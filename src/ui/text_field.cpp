@@ -3,6 +3,7 @@
 // may hold a host name: its width, cap and Backspace count characters, and it is shown as the
 // screen font has it, while its bytes are returned as they were.
 #include "ui/text_field.h"
+#include "platform/colours.h"
 
 #include <cstdint>
 
@@ -39,7 +40,7 @@ struct FieldGeometry {
 };
 
 void redrawText(const FieldGeometry& g, const std::string& text) {
-  drawPanel(g.x0, g.y0, g.x1, g.y1, 0, 0);
+  drawPanel(g.x0, g.y0, g.x1, g.y1, kBlack, 0);
   moveToCell(g.column, g.row);
   outtext(screenText(text));
 }
@@ -80,7 +81,7 @@ std::string textField(int column, int row, int width, std::string_view allowed,
   flushKeyboard();
   setTypematic(10, 1);
   const int savedColour = getcolor();
-  setcolor(15);
+  setcolor(kWhite);
 
   std::string text = capText(initial);
   bool firstKeystroke = true;
@@ -89,7 +90,7 @@ std::string textField(int column, int row, int width, std::string_view allowed,
 
   const FieldGeometry g{column,        row,    (column - 1) * 8, (column + width - 1) * 8,
                         (row - 1) * 8, row * 8};
-  drawPanel(g.x0, g.y0 - 1, g.x1, g.y1, 0, 0);
+  drawPanel(g.x0, g.y0 - 1, g.x1, g.y1, kBlack, 0);
   drawSunkenFrame(g.x0 - 2, g.y0 - 2, g.x1 + 1, g.y1 + 1);
   moveToCell(column, row);
   outtext(screenText(text));
