@@ -14,7 +14,7 @@ std::uint64_t edgeKey(std::uint32_t from, std::uint32_t to) {
 }
 
 std::size_t slotOf(std::uint64_t key, std::size_t mask) {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
 }
 
 // Inserts key; false when it is already there.
@@ -106,11 +106,13 @@ bool checkMesh(const Mesh& mesh, MeshCheckWorkspace& workspace, std::string& rea
     return false;
   }
 
-  // A table at most half full of the 3 directed edges of each triangle.
+  // One pass over the directed edges: each goes in once, and each one whose opposite is already
+  // in closes a pair. All edges are paired exactly when the pairs are half the edges.
   const std::size_t edgeCount = 3 * mesh.triangles.size();
   std::size_t size = 16;
   while (size < 2 * edgeCount) size *= 2;
   workspace.edges.assign(size, kEmpty);
+  std::size_t pairs = 0;
   for (const MeshTriangle& tri : mesh.triangles) {
     const std::uint32_t corners[3] = {tri.a, tri.b, tri.c};
     for (int i = 0; i < 3; ++i) {
@@ -120,16 +122,19 @@ bool checkMesh(const Mesh& mesh, MeshCheckWorkspace& workspace, std::string& rea
         reason = "edge " + edgeText(from, to) + " runs the same way in two triangles";
         return false;
       }
+      pairs += contains(workspace.edges, edgeKey(to, from)) ? 1 : 0;
     }
   }
-  for (const MeshTriangle& tri : mesh.triangles) {
-    const std::uint32_t corners[3] = {tri.a, tri.b, tri.c};
-    for (int i = 0; i < 3; ++i) {
-      const std::uint32_t from = corners[i];
-      const std::uint32_t to = corners[(i + 1) % 3];
-      if (!contains(workspace.edges, edgeKey(to, from))) {
-        reason = "edge " + edgeText(from, to) + " has no triangle on its other side";
-        return false;
+  if (2 * pairs != edgeCount) {
+    for (const MeshTriangle& tri : mesh.triangles) {
+      const std::uint32_t corners[3] = {tri.a, tri.b, tri.c};
+      for (int i = 0; i < 3; ++i) {
+        const std::uint32_t from = corners[i];
+        const std::uint32_t to = corners[(i + 1) % 3];
+        if (!contains(workspace.edges, edgeKey(to, from))) {
+          reason = "edge " + edgeText(from, to) + " has no triangle on its other side";
+          return false;
+        }
       }
     }
   }

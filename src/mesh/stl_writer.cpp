@@ -1,6 +1,7 @@
 // Binary and ASCII STL; facet normals are computed from the stored 32-bit corners.
 #include "mesh/stl_writer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -40,13 +41,11 @@ Facet facetOf(const Mesh& mesh, const MeshTriangle& t) {
   return f;
 }
 
-char* putU32(char* p, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) *p++ = static_cast<char>((value >> (8 * i)) & 0xff);
-  return p;
-}
+static_assert(std::endian::native == std::endian::little, "STL numbers are little-endian");
 
-char* putFloat(char* p, float value) {
-  return putU32(p, std::bit_cast<std::uint32_t>(value));
+char* putU32(char* p, std::uint32_t value) {
+  std::memcpy(p, &value, sizeof value);
+  return p + sizeof value;
 }
 
 void appendNumber(std::string& out, float value) {
@@ -79,11 +78,11 @@ void appendBinaryStl(const Mesh& mesh, std::string& out) {
   p = putU32(p + kHeaderBytes, static_cast<std::uint32_t>(mesh.triangles.size()));
   for (const MeshTriangle& t : mesh.triangles) {
     const Facet f = facetOf(mesh, t);
-    for (const float n : f.normal) p = putFloat(p, n);
-    for (const auto& corner : f.corners)
-      for (const float c : corner) p = putFloat(p, c);
-    *p++ = 0;
-    *p++ = 0;
+    static_assert(sizeof f == 48);
+    std::memcpy(p, &f, sizeof f);
+    p[48] = 0;
+    p[49] = 0;
+    p += kFacetBytes;
   }
 }
 
