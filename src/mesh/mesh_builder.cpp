@@ -47,6 +47,29 @@ void addBand(const Ring& u, const Ring& v, int segments, Mesh& mesh) {
   }
 }
 
+// Sizes that span too wide a range for the file's numbers give triangles whose area or part
+// volume rounds away, though no two points are equal: such a profile is refused like one that
+// does not fit, before the check, which would take it for a fault of the builder.
+bool survivesRounding(const Mesh& mesh) {
+  for (const MeshPart& part : mesh.parts) {
+    const MeshVertex& o = mesh.vertices[part.firstVertex];
+    double sixVolume = 0.0;
+    for (std::uint32_t t = part.firstTriangle; t < part.firstTriangle + part.triangleCount; ++t) {
+      const MeshTriangle& tri = mesh.triangles[t];
+      const MeshVertex& a = mesh.vertices[tri.a];
+      const MeshVertex& b = mesh.vertices[tri.b];
+      const MeshVertex& c = mesh.vertices[tri.c];
+      const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+      const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+      const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+      if (nx == 0.0 && ny == 0.0 && nz == 0.0) return false;
+      sixVolume += (a.x - o.x) * nx + (a.y - o.y) * ny + (a.z - o.z) * nz;
+    }
+    if (!(sixVolume > 0.0)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void buildMeshFromOutline(const Outline& outline, const MeshBuildOptions& options,
@@ -91,6 +114,13 @@ bool buildMesh(const Profile& profile, const MeshBuildOptions& options,
   prepareSectors(workspace.sectors, options.segments);
   if (!buildOutline(profile, options, workspace.sectors, workspace.outline, reason)) return false;
   buildMeshFromOutline(workspace.outline, options, workspace.sectors, mesh);
+  if (!survivesRounding(mesh)) {
+    mesh.clear();
+    reason = options.precision == MeshPrecision::Float32
+                 ? "the profile's sizes are too far apart for the file's 32-bit floats"
+                 : "the profile's sizes are too far apart for the file's doubles";
+    return false;
+  }
   return true;
 }
 

@@ -76,6 +76,7 @@ bool checkMesh(const Mesh& mesh, MeshCheckWorkspace& workspace, std::string& rea
     const std::uint32_t lo = part.firstVertex;
     const std::uint32_t hi = part.firstVertex + part.vertexCount;
     double sixVolume = 0.0;
+    const MeshVertex& origin = mesh.vertices[part.firstVertex];
     for (std::uint32_t t = part.firstTriangle; t < part.firstTriangle + part.triangleCount; ++t) {
       const MeshTriangle& tri = mesh.triangles[t];
       for (const std::uint32_t v : {tri.a, tri.b, tri.c}) {
@@ -93,8 +94,9 @@ bool checkMesh(const Mesh& mesh, MeshCheckWorkspace& workspace, std::string& rea
         reason = "triangle " + std::to_string(t) + " has zero area";
         return false;
       }
-      sixVolume += a.x * (b.y * c.z - b.z * c.y) + a.y * (b.z * c.x - b.x * c.z) +
-                   a.z * (b.x * c.y - b.y * c.x);
+      // Tetrahedra from the part's first vertex: little cancellation far from the origin.
+      const Vector3 r = minus(a, origin);
+      sixVolume += r.x * n.x + r.y * n.y + r.z * n.z;
     }
     if (!(sixVolume > 0.0)) {
       reason = "part " + std::to_string(p + 1) + " has no positive volume";

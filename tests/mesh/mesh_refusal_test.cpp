@@ -75,6 +75,16 @@ const RefusalCase kRefusals[] = {
      {{100, 50}, {100, 150}},
      singles(18, 1e-40),
      "vertex 1 does not fit the file's 32-bit floats after scaling"},
+    // Found by the fuzzer: a ring of 1e-30 joined to one of 1e30 makes triangles
+    // whose area rounds to zero in either kind of number.
+    {"sizes too far apart for floats",
+     {{1.5e-30, 0}, {1e30, 1000}},
+     singles(11),
+     "the profile's sizes are too far apart for the file's 32-bit floats"},
+    {"sizes too far apart for doubles",
+     {{1.5e-30, 0}, {1e30, 1000}},
+     doubles(11),
+     "the profile's sizes are too far apart for the file's doubles"},
     {"too large for doubles",
      {{100, 50}, {100, 150}},
      doubles(18, 1e99),
