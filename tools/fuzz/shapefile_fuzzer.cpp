@@ -103,6 +103,18 @@ void checkMeshes(const Profile& profile, std::size_t size) {
   }
 }
 
+// The same for profiles as the editor makes them: the bytes read as small whole-number
+// coordinates, so that most outlines are solids and the checks of simplicity are reached.
+void checkPixelProfile(std::span<const std::uint8_t> bytes) {
+  Profile profile;
+  for (std::size_t i = 0; i + 1 < bytes.size() && profile.count < MaxProfileVertices; i += 2) {
+    const double x = bytes[i] < 64 ? 0.0 : bytes[i] - 64.0;  // a quarter of them on the axis
+    profile.vertices[static_cast<std::size_t>(profile.count++)] = {
+        x, static_cast<double>(bytes[i + 1])};
+  }
+  checkMeshes(profile, bytes.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -113,5 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkWorld(bytes, decoded.profile.count);
     checkMeshes(decoded.profile, size);
   }
+  checkPixelProfile(bytes);
   return 0;
 }
