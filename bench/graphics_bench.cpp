@@ -34,11 +34,12 @@ std::vector<Polyline> vaseWireframe(const VaseSize& size, double& averageLength)
   const double tilt = 0.5;
   std::vector<double> radius(kVertices);
   std::vector<double> height(kVertices);
-  for (int i = 0; i < kVertices; ++i) {
-    radius[i] = size.radius + size.swing * std::sin(i * 0.45);
-    height[i] = -6 * size.step + i * size.step;
+  for (std::size_t i = 0; i < kVertices; ++i) {
+    const double step = static_cast<double>(i);
+    radius[i] = size.radius + size.swing * std::sin(step * 0.45);
+    height[i] = -6 * size.step + step * size.step;
   }
-  auto project = [&](int vertex, int sector) {
+  auto project = [&](std::size_t vertex, int sector) {
     const double angle = sector * 2 * kPi / kSectors;
     const double x = radius[vertex] * std::cos(angle);
     const double z = radius[vertex] * std::sin(angle);
@@ -48,12 +49,12 @@ std::vector<Polyline> vaseWireframe(const VaseSize& size, double& averageLength)
   std::vector<Polyline> lines;
   for (int v = 0; v < kVertices; ++v) {
     Polyline ring;
-    for (int s = 0; s <= kSectors; ++s) ring.points.push_back(project(v, s));
+    for (int s = 0; s <= kSectors; ++s) ring.points.push_back(project(static_cast<std::size_t>(v), s));
     lines.push_back(ring);
   }
   for (int s = 0; s < kSectors; ++s) {
     Polyline meridian;
-    for (int v = 0; v < kVertices; ++v) meridian.points.push_back(project(v, s));
+    for (int v = 0; v < kVertices; ++v) meridian.points.push_back(project(static_cast<std::size_t>(v), s));
     lines.push_back(meridian);
   }
   double total = 0;

@@ -12,8 +12,11 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build-fuzz -j"$jobs" --target shapefile_fuzzer
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-# Seeds: the sample shape files and the independently written fixtures.
-cp examples/*.POT ../shared/fixtures/real48/*.POT "$corpus"/ 2>/dev/null || true
+# Seeds: the sample shape files and the independently written fixtures of the tests (which
+# share names with the samples).
+for seed in examples/*.POT tests/fixtures/real48/*.POT; do
+  cp "$seed" "$corpus/$(basename "$(dirname "$seed")")-$(basename "$seed")"
+done
 mkdir -p build-fuzz/artifacts
 ./build-fuzz/tools/fuzz/shapefile_fuzzer -seed=1 -max_total_time="$seconds" -timeout=10 \
   -max_len=512 -artifact_prefix=build-fuzz/artifacts/ "$corpus"

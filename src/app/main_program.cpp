@@ -21,6 +21,7 @@ namespace clayvane {
 namespace {
 
 constexpr std::string_view kMainMenuItems = "FILE      2D SHAPER 3D PREVIEW";
+enum MainChoice : std::uint8_t { kMainFile = 1, kMainShaper, kMainPreview };
 constexpr std::string_view kFileMenuItems =
     "About     New       Load      Save      Export WRLDirectory Quit      ";
 
@@ -101,13 +102,13 @@ int mainProgram() {
     drawShapeView(0);
     shapeStore.lastMainMenuChoice = menuPanel(3, 3, kMainMenuItems, false, false, "MAIN MENU");
     switch (shapeStore.lastMainMenuChoice) {
-      case 1:
+      case kMainFile:
         fileMenu();
         break;
-      case 2:
+      case kMainShaper:
         shapeEditor();
         break;
-      case 3:
+      case kMainPreview:
         if (shapeStore.profile.count >= 2) {
           preview3D();
         } else {

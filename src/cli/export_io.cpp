@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/host/atomic_file.h"
+#include "platform/host/write_all.h"
 
 namespace clayvane {
 
@@ -16,13 +18,6 @@ namespace {
 
 std::string errnoText() {
   return std::strerror(errno);
-}
-
-std::string directoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 std::string existsReason(const std::string& path) {
@@ -33,14 +28,37 @@ bool hasWriteBit(const struct stat& info) {
   return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
+BeforeNamingHook beforeNaming = nullptr;
+
+void callBeforeNaming(const std::string& path) {
+  if (beforeNaming != nullptr) beforeNaming(path);
+}
+
+// What a file that is not a regular one is, for a message.
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "of another kind";
+}
+
+std::string notRegularReason(mode_t mode) {
+  return std::string("not a regular file (") + kindOf(mode) + ")";
+}
+
+bool sameFile(const struct stat& info, const FileIdentity& identity) {
+  return identity.known && static_cast<std::uint64_t>(info.st_dev) == identity.device &&
+         static_cast<std::uint64_t>(info.st_ino) == identity.inode;
+}
+
 // A batch writes most of its worlds into one directory, so the last answer is kept.
 bool directoryIsReadOnly(const std::string& directory) {
   static std::string lastDirectory;
   static bool lastReadOnly = false;
   if (directory != lastDirectory || lastDirectory.empty()) {
-    struct stat info {};
-    lastReadOnly =
-        ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && !hasWriteBit(info);
+    lastReadOnly = isReadOnlyDirectory(directory);
     lastDirectory = directory;
   }
   return lastReadOnly;
@@ -49,64 +67,79 @@ bool directoryIsReadOnly(const std::string& directory) {
 enum class Target { Refused, Absent, Present };
 
 // Checks what stands at path before anything is written: a refusal is cheap and leaves no
-// temporary file behind.
-Target checkTarget(const std::string& path, bool force, std::string& reason) {
+// temporary file behind. writePath is where the world goes: path itself, or the file that a
+// symbolic link at path names.
+Target checkTarget(const std::string& path, const WorldWriteOptions& options,
+                   std::string& writePath, std::string& reason) {
+  writePath = path;
   struct stat info {};
   const bool present = ::lstat(path.c_str(), &info) == 0;
   if (present) {
-    if (S_ISDIR(info.st_mode)) {
-      reason = path + " is a directory";
-      return Target::Refused;
+    // A link is judged by the file it names; a link that names nothing is replaced itself.
+    const bool link = S_ISLNK(info.st_mode);
+    const bool named = link && ::stat(path.c_str(), &info) == 0;
+    if (!link || named) {
+      if (S_ISDIR(info.st_mode)) {
+        reason = path + " is a directory";
+        return Target::Refused;
+      }
+      if (!S_ISREG(info.st_mode)) {
+        reason = path + " is " + notRegularReason(info.st_mode);
+        return Target::Refused;
+      }
+      if (sameFile(info, options.input)) {
+        reason = path + " is the shape file itself";
+        return Target::Refused;
+      }
     }
-    if (!force) {
+    if (!options.force) {
       reason = existsReason(path);
       return Target::Refused;
     }
-    if (!S_ISLNK(info.st_mode) && !hasWriteBit(info)) {
+    if ((!link || named) && !hasWriteBit(info)) {
       reason = path + " is read-only";
       return Target::Refused;
     }
+    if (named) {
+      if (char* real = ::realpath(path.c_str(), nullptr)) {
+        writePath = real;
+        std::free(real);
+      }
+    }
   }
-  const std::string directory = directoryOf(path);
+  const std::string directory = directoryOfPath(writePath);
   if (directoryIsReadOnly(directory)) {
     reason = "cannot write in " + directory + ": the directory is read-only";
     return Target::Refused;
   }
+  removeStaleTemporaries(directory);
   return present ? Target::Present : Target::Absent;
 }
 
-enum class Unnamed { Written, Failed, Unsupported };
+enum class Unnamed { Written, Failed, Unsupported, Taken };
 
 // Writes a world that has no older file to replace as an unnamed file of its directory, which
 // gets its name only once complete: one directory entry a world instead of a temporary one and
 // a rename, and nothing at all is left behind by a failure. Unsupported where the file system
-// has no unnamed files; the caller then takes the temporary-file way.
-Unnamed writeUnnamed(const std::string& path, std::string_view text, bool sync,
-                     std::string& reason) {
-  const int fd = ::open(directoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+// has no unnamed files; the caller then takes the temporary-file way. Taken when, with force,
+// another writer made the target meanwhile: the caller then replaces it the temporary-file way.
+Unnamed writeUnnamed(const std::string& path, std::string_view text,
+                     const WorldWriteOptions& options, std::string& reason) {
+  const bool sync = options.sync;
+  const int fd = ::open(directoryOfPath(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Unnamed::Unsupported;
     reason = "cannot create a file beside " + path + ": " + errnoText();
     return Unnamed::Failed;
   }
-  const char* bytes = text.data();
-  std::size_t left = text.size();
-  bool ok = true;
-  while (ok && left > 0) {
-    const ssize_t n = ::write(fd, bytes, left);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      bytes += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
+  bool ok = writeAll(fd, text.data(), text.size());
   if (ok && sync) ok = ::fsync(fd) == 0;
   if (!ok) {
     reason = "cannot write " + path + ": " + errnoText();
     ::close(fd);
     return Unnamed::Failed;
   }
+  callBeforeNaming(path);
   // Naming the open file needs either the right to search by descriptor or /proc.
   bool named = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
   if (!named && errno != EEXIST) {
@@ -119,6 +152,7 @@ Unnamed writeUnnamed(const std::string& path, std::string_view text, bool sync,
     const bool exists = errno == EEXIST;
     ::close(fd);
     if (!exists) return Unnamed::Unsupported;
+    if (options.force) return Unnamed::Taken;
     reason = existsReason(path);
     return Unnamed::Failed;
   }
@@ -133,12 +167,32 @@ Unnamed writeUnnamed(const std::string& path, std::string_view text, bool sync,
 }  // namespace
 
 std::optional<std::span<const std::uint8_t>> readShapeBytes(const std::string& path,
-                                                            ShapeBytes& buffer,
-                                                            std::string& reason) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                                                            ShapeBytes& buffer, std::string& reason,
+                                                            FileIdentity* identity) {
+  // Opening a FIFO would wait for a writer, and opening a device may act on it: anything but
+  // a regular file is refused before it is opened, and once more by what was opened.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    reason = "cannot open: " + errnoText();
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    reason = notRegularReason(info.st_mode);
+    return std::nullopt;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     reason = "cannot open: " + errnoText();
     return std::nullopt;
+  }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    reason = notRegularReason(info.st_mode);
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (identity != nullptr) {
+    *identity = FileIdentity{true, static_cast<std::uint64_t>(info.st_dev),
+                             static_cast<std::uint64_t>(info.st_ino)};
   }
   std::size_t size = 0;
   while (size < buffer.size()) {
@@ -158,15 +212,19 @@ std::optional<std::span<const std::uint8_t>> readShapeBytes(const std::string& p
 
 bool writeWorldFile(const std::string& path, std::string_view text,
                     const WorldWriteOptions& options, std::string& reason) {
-  const Target target = checkTarget(path, options.force, reason);
+  std::string writePath;
+  const Target target = checkTarget(path, options, writePath, reason);
   if (target == Target::Refused) return false;
+  bool named = false;  // the seam has been passed
   if (target == Target::Absent) {
-    const Unnamed unnamed = writeUnnamed(path, text, options.sync, reason);
-    if (unnamed != Unnamed::Unsupported) return unnamed == Unnamed::Written;
+    const Unnamed unnamed = writeUnnamed(writePath, text, options, reason);
+    if (unnamed == Unnamed::Written || unnamed == Unnamed::Failed)
+      return unnamed == Unnamed::Written;
+    named = unnamed == Unnamed::Taken;
   }
 
   AtomicFile file;
-  if (!file.open(path)) {
+  if (!file.open(writePath)) {
     reason = "cannot create a file beside " + path + ": " + errnoText();
     return false;
   }
@@ -174,6 +232,7 @@ bool writeWorldFile(const std::string& path, std::string_view text,
     reason = "cannot write " + path + ": " + errnoText();
     return false;  // the temporary file goes with file
   }
+  if (!named) callBeforeNaming(writePath);
   const ExistingTarget existing = options.force ? ExistingTarget::Replace : ExistingTarget::Keep;
   if (!file.commit(options.sync, existing)) {
     reason = errno == EEXIST ? existsReason(path) : "cannot write " + path + ": " + errnoText();
@@ -182,20 +241,14 @@ bool writeWorldFile(const std::string& path, std::string_view text,
   return true;
 }
 
+void setBeforeNamingHook(BeforeNamingHook hook) {
+  beforeNaming = hook;
+}
+
 bool writeWorldToStdout(std::string_view text, std::string& reason) {
-  const char* bytes = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      reason = "cannot write to standard output: " + errnoText();
-      return false;
-    }
-    bytes += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
+  if (writeAll(STDOUT_FILENO, text.data(), text.size())) return true;
+  reason = "cannot write to standard output: " + errnoText();
+  return false;
 }
 
 }  // namespace clayvane

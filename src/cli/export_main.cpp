@@ -52,7 +52,8 @@ bool makeOutput(std::span<const std::uint8_t> shape, const std::string& input,
 // Converts one shape file.
 bool exportOne(const std::string& input, const ExportOptions& options, Buffers& buffers) {
   std::string reason;
-  const auto read = readShapeBytes(input, buffers.bytes, reason);
+  FileIdentity identity;
+  const auto read = readShapeBytes(input, buffers.bytes, reason, &identity);
   buffers.text.clear();
   bool ok = read.has_value();
   if (ok && options.info) {
@@ -67,8 +68,8 @@ bool exportOne(const std::string& input, const ExportOptions& options, Buffers& 
     if (ok && options.toStdout) {
       ok = writeWorldToStdout(buffers.text, reason);
     } else if (ok) {
-      ok = writeWorldFile(target, buffers.text, WorldWriteOptions{options.force, options.sync},
-                          reason);
+      ok = writeWorldFile(target, buffers.text,
+                          WorldWriteOptions{options.force, options.sync, identity}, reason);
     }
   }
   if (!ok) reportFailure(input, reason);

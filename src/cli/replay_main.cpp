@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "app/main_program.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/script.h"
 
 namespace {
 
@@ -20,6 +20,29 @@ constexpr const char* kUsage =
     "1 when a screenshot cannot be written; 2 for a script that cannot be read or parsed;\n"
     "3 when the script runs out while the program waits for input, or the program ends\n"
     "with script lines left.\n";
+
+// A message as one line on a terminal: bytes other than printable ASCII shown as '?'.
+std::string printable(std::string_view text) {
+  std::string line(text);
+  for (char& c : line) {
+    if (c < 0x20 || c > 0x7E) c = '?';
+  }
+  return line;
+}
+
+// Reads at most one byte more than a script may hold, so a huge file or an endless device
+// costs no more than that.
+bool readScript(const char* path, std::string& text) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return false;
+  text.resize(clayvane::headless::MaxScriptBytes + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return false;
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return true;
+}
 
 }  // namespace
 
@@ -33,17 +56,14 @@ int main(int argc, char** argv) {
     return clayvane::headless::kStatusBadScript;
   }
   // An empty file is a script too (it runs out at the About panel); a directory is not.
-  std::error_code error;
-  std::ifstream in;
-  if (!std::filesystem::is_directory(argv[1], error)) in.open(argv[1], std::ios::binary);
-  const std::string text(std::istreambuf_iterator<char>(in), {});
-  if (!in.is_open() || in.bad()) {
-    std::fprintf(stderr, "clayvane-replay: cannot read %s\n", argv[1]);
+  std::string text;
+  if (!readScript(argv[1], text)) {
+    std::fprintf(stderr, "clayvane-replay: cannot read %s\n", printable(argv[1]).c_str());
     return clayvane::headless::kStatusBadScript;
   }
   const auto outcome = clayvane::headless::runScript(text, [] { return clayvane::mainProgram(); });
   if (!outcome.message.empty()) {
-    std::fprintf(stderr, "clayvane-replay: %s\n", outcome.message.c_str());
+    std::fprintf(stderr, "clayvane-replay: %s\n", printable(outcome.message).c_str());
   }
   return outcome.status;
 }

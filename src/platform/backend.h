@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/call_site.h"
+
 namespace clayvane::backend {
 
 // Opens the display when graphics mode starts; may end the program (status 1) when there is
@@ -16,11 +18,11 @@ std::int64_t nowMs();
 
 // Every device service call (key available, read key, key held, mouse buttons, position,
 // motion) calls beginDeviceCall before it looks at the input state and endDeviceCall with
-// whether it found something new. The backend pumps host events, advances its clock, applies
-// script events when the program has settled, presents the visible page, and may wait
-// briefly when nothing happens.
+// whether it found something new and where the service was called from. The backend pumps
+// host events, advances its clock, applies script events when the program waits for input,
+// presents the visible page, and may wait briefly when nothing happens.
 void beginDeviceCall();
-void endDeviceCall(bool foundNew);
+void endDeviceCall(bool foundNew, CallSite site);
 
 // The visible page was switched or flipped: present it soon.
 void pageFlipped();

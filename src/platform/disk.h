@@ -79,12 +79,14 @@ struct SearchRec {
 int findFirst(std::string_view pattern, std::uint8_t attribute, SearchRec& search);
 int findNext(SearchRec& search);
 
-// "C:\" followed by the host path with backslashes, upper-cased; drive 0 is the current one.
-// The indicator is left as it was.
+// "C:\" followed by the host path with backslashes, upper-cased (ASCII letters only, other
+// bytes kept); drive 0 is the current one. Empty when that path would not fit in a text of
+// the system. The indicator is left as it was.
 std::string getDir(int drive);
-// A leading letter and colon select that drive first (only C: exists); letter and colon alone
-// stop there; otherwise the directory changes, a failure setting the indicator.
-void chDir(std::string_view path);
+// The whole text counts: a leading letter and colon select that drive first (only C: exists);
+// letter and colon alone stop there; otherwise the directory changes to what the text names, a
+// failure (or a text longer than a text of the system) setting the indicator.
+void chDir(std::string_view text);
 
 char upCase(char c);
 void setCtrlBreakCheck(bool on);  // no key ends the program either way

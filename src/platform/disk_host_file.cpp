@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/disk_internal.h"
-#include "shape/text.h"
+#include "text/text_limit.h"
 
 namespace clayvane::detail {
 
@@ -78,6 +78,11 @@ void createHostFile(std::unique_ptr<HostFile>& file, std::string_view name) {
     }
   } else if (errno != ENOENT) {
     setIoError(errorFromErrno(errno, kErrPathNotFound));
+    return;
+  }
+  // A directory without write bits is read-only, even for root, as a file without them is.
+  if (isReadOnlyDirectory(directoryOfPath(target))) {
+    setIoError(kErrAccessDenied);
     return;
   }
   if (!file->output.open(target)) {

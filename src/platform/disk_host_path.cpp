@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "platform/disk_internal.h"
+#include "platform/host/host_directory.h"
+#include "text/ascii.h"
 
 namespace clayvane {
 
@@ -16,23 +18,15 @@ bool isSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-bool isLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 std::string joined(const std::string& directory, std::string_view name) {
   if (directory.empty()) return std::string(name);
   if (directory.back() == '/') return directory + std::string(name);
   return directory + "/" + std::string(name);
 }
 
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 // The first host name in byte order that equals name apart from letter case.
 std::optional<std::string> findIgnoringCase(const std::string& directory, std::string_view name) {
-  const std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.empty() ? "." : directory.c_str()));
+  const DirectoryStream dir = openDirectory(directory.empty() ? "." : directory);
   if (!dir) return std::nullopt;
   std::optional<std::string> best;
   while (const dirent* entry = ::readdir(dir.get())) {

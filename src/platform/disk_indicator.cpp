@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/disk_internal.h"
+#include "text/ascii.h"
 
 namespace clayvane {
 
@@ -34,7 +35,7 @@ void setIoError(int code) {
 }
 
 char upCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return asciiUpper(c);
 }
 
 // Nothing on the host ends the program from the keyboard, so the flag is only kept.
@@ -94,12 +95,6 @@ int errorFromErrno(int err, int fallback) {
     default:
       return fallback;
   }
-}
-
-std::string upperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = upCase(c);
-  return upper;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

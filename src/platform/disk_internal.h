@@ -64,7 +64,6 @@ struct HostPath {
 HostPath resolveDosPath(std::string_view name);
 
 // ASCII letters only, like upCase.
-std::string upperCased(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace detail

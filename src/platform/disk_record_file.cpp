@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/disk_internal.h"
+#include "platform/host/write_all.h"
 
 namespace clayvane {
 
@@ -31,15 +32,10 @@ bool readAt(detail::HostFile& file, std::span<std::uint8_t> buffer, std::size_t&
 
 bool writeAt(detail::HostFile& file, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(file.fd, bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(file.position + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  const bool ok =
+      writeAllAt(file.fd, bytes.data(), bytes.size(), static_cast<off_t>(file.position), &done);
   file.position += done;
-  return done == bytes.size();
+  return ok;
 }
 
 bool validRecordSize(RecordFile& file, int recordSize) {

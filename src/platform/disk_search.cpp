@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "platform/disk_internal.h"
+#include "platform/host/host_directory.h"
+#include "text/ascii.h"
 
 namespace clayvane {
 
@@ -75,10 +77,6 @@ bool isDosName(std::string_view name) {
          std::all_of(extension.begin(), extension.end(), isDosNameCharacter);
 }
 
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 // Splits a pattern into its directory (with drive) and its last component.
 std::pair<std::string_view, std::string_view> splitPattern(std::string_view pattern) {
   std::size_t cut = pattern.find_last_of("\\/");
@@ -98,8 +96,7 @@ int findFirst(std::string_view pattern, std::uint8_t attribute, SearchRec& searc
     return kErrPathNotFound;
   const detail::HostPath directory = detail::resolveDosPath(directoryPart);
   if (directory.error != 0) return kErrPathNotFound;
-  const std::unique_ptr<DIR, DirCloser> dir(
-      ::opendir(directory.path.empty() ? "." : directory.path.c_str()));
+  const DirectoryStream dir = openDirectory(directory.path.empty() ? "." : directory.path);
   if (!dir) return errno == EACCES ? kErrAccessDenied : kErrPathNotFound;
 
   const Fields wanted = fieldsOf(filePart);
@@ -114,7 +111,7 @@ int findFirst(std::string_view pattern, std::uint8_t attribute, SearchRec& searc
     }
     const std::string_view hostName = entry->d_name;
     if (!isDosName(hostName)) continue;
-    std::string name = detail::upperCased(hostName);
+    std::string name = asciiUpperCased(hostName);
     const Fields fields = fieldsOf(name);
     if (!fieldMatches(wanted.base, fields.base) ||
         !fieldMatches(wanted.extension, fields.extension))

@@ -5,10 +5,15 @@ namespace clayvane {
 
 namespace fontdata {
 extern const std::array<Glyph, 256> kGlyphs;
+extern const std::array<char32_t, 256> kCharacters;
 }  // namespace fontdata
 
 const Glyph& fontGlyph(unsigned char code) {
   return fontdata::kGlyphs[code];
+}
+
+char32_t fontCharacter(unsigned char code) {
+  return fontdata::kCharacters[code];
 }
 
 }  // namespace clayvane

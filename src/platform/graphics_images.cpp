@@ -46,7 +46,7 @@ std::uint8_t combine(std::uint8_t under, std::uint8_t src, int mode) {
 unsigned imagesize(int x1, int y1, int x2, int y2) {
   const Box box = boxOf(x1, y1, x2, y2);
   if (box.width == 0) return 0;
-  return static_cast<unsigned>(kHeaderBytes + box.width * box.height);
+  return static_cast<unsigned>(kHeaderBytes + static_cast<std::size_t>(box.width * box.height));
 }
 
 ImageBlock allocateImage(unsigned size) {
@@ -55,7 +55,8 @@ ImageBlock allocateImage(unsigned size) {
 
 void getimage(int x1, int y1, int x2, int y2, ImageBlock& image) {
   const Box box = boxOf(x1, y1, x2, y2);
-  image.assign(box.width == 0 ? 0 : kHeaderBytes + box.width * box.height, 0);
+  image.assign(box.width == 0 ? 0 : kHeaderBytes + static_cast<std::size_t>(box.width * box.height),
+               0);
   if (box.width == 0) return;
   image[0] = static_cast<std::uint8_t>(box.width & 0xFF);
   image[1] = static_cast<std::uint8_t>(box.width >> 8);
@@ -81,7 +82,9 @@ void putimage(int x, int y, const ImageBlock& image, int mode) {
   const long long width = image[0] | (image[1] << 8);
   const long long height = image[2] | (image[3] << 8);
   // A block too short for the size in its header is not put at all.
-  if (width == 0 || height == 0 || image.size() < kHeaderBytes + width * height) return;
+  if (width == 0 || height == 0 ||
+      image.size() < kHeaderBytes + static_cast<std::size_t>(width * height))
+    return;
   const long long fromX = std::max(0LL, static_cast<long long>(x));
   const long long toX = std::min<long long>(kScreenWidth, static_cast<long long>(x) + width);
   const long long fromY = std::max(0LL, static_cast<long long>(y));

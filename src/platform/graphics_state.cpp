@@ -62,8 +62,8 @@ bool validPage(int page) {
 
 void clearAllPages() {
   for (int page = 0; page < kPageCount; ++page) {
-    state().pages[page].fill(0);
-    ++state().versions[page];
+    state().pages[static_cast<std::size_t>(page)].fill(0);
+    ++state().versions[static_cast<std::size_t>(page)];
   }
 }
 
@@ -125,7 +125,7 @@ int getactivepage() {
 }
 
 void cleardevice() {
-  state().pages[state().activePage].fill(0);
+  state().pages[static_cast<std::size_t>(state().activePage)].fill(0);
   surface::touchActive();
   state().position = {};
 }
@@ -159,16 +159,17 @@ int getpixel(int x, int y) {
 }
 
 const Page& pageData(int page) {
-  return state().pages[validPage(page) ? page : 0];
+  return state().pages[static_cast<std::size_t>(validPage(page) ? page : 0)];
 }
 
 int pagePixel(int page, int x, int y) {
   if (!validPage(page) || !surface::onScreen(x, y)) return 0;
-  return state().pages[page][y * kScreenWidth + x];
+  return state()
+      .pages[static_cast<std::size_t>(page)][static_cast<std::size_t>(y * kScreenWidth + x)];
 }
 
 std::uint64_t pageVersion(int page) {
-  return validPage(page) ? state().versions[page] : 0;
+  return validPage(page) ? state().versions[static_cast<std::size_t>(page)] : 0;
 }
 
 }  // namespace clayvane

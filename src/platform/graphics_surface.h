@@ -35,12 +35,12 @@ inline bool onScreen(long long x, long long y) {
 }
 
 inline std::uint8_t* activePixels() {
-  return state().pages[state().activePage].data();
+  return state().pages[static_cast<std::size_t>(state().activePage)].data();
 }
 
 // Records that the active page's pixels changed (once per operation, not per pixel).
 inline void touchActive() {
-  ++state().versions[state().activePage];
+  ++state().versions[static_cast<std::size_t>(state().activePage)];
 }
 
 inline std::uint8_t colourNumber(int colour) {

@@ -22,7 +22,7 @@ bool drawText(int x, int y, std::string_view text) {
       const Glyph& glyph = fontGlyph(static_cast<unsigned char>(ch));
       for (int row = 0; row < kCellPx; ++row) {
         for (int col = 0; col < kCellPx; ++col) {
-          if (!((glyph[row] >> (7 - col)) & 1)) continue;
+          if (!((glyph[static_cast<std::size_t>(row)] >> (7 - col)) & 1)) continue;
           if (!surface::onScreen(left + col, top + row)) continue;
           surface::activePixels()[(top + row) * kScreenWidth + left + col] = colour;
           drawn = true;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -40,11 +41,25 @@ struct KeyboardState {
   std::int64_t repeatsDone = 0;
 };
 
+// A mouse change that waits behind a button change no reading has returned yet.
+struct MouseChange {
+  bool isButtons = false;
+  std::uint8_t buttons = 0;
+  int x = 0;
+  int y = 0;
+};
+
+// Changes held at most; beyond it the oldest is applied at once.
+inline constexpr std::size_t MaxHeldMouseChanges = 64;
+
 struct MouseState {
   bool present = true;
   int hostX = 320;
   int hostY = 175;
-  std::uint8_t buttons = 0;
+  std::uint8_t buttons = 0;  // what a reading returns
+  // buttons changed and no reading has returned the new value yet; later changes wait in held.
+  bool buttonsUnread = false;
+  std::deque<MouseChange> held;
   int motionX = 0;  // pixels moved since the last motion test
   int motionY = 0;
   int xMin = 0, yMin = 0, xMax = 639, yMax = 349;
@@ -56,6 +71,9 @@ struct MouseState {
 
 KeyboardState& keyboard();
 MouseState& mouse();
+
+// After a buttons reading: the held changes up to and including the next button change apply.
+void advanceHeldMouse();
 
 // Puts a stroke into the buffer; dropped when the buffer is full.
 void pushStroke(const KeyStroke& stroke);

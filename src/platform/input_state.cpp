@@ -32,6 +32,36 @@ void pushStroke(const KeyStroke& stroke) {
   ++kb.count;
 }
 
+namespace {
+
+void applyPosition(MouseState& m, int x, int y) {
+  m.motionX += x - m.hostX;
+  m.motionY += y - m.hostY;
+  m.hostX = x;
+  m.hostY = y;
+}
+
+// Applies one change; a button change to a new value waits for a reading.
+void applyChange(MouseState& m, const MouseChange& change) {
+  if (!change.isButtons) {
+    applyPosition(m, change.x, change.y);
+  } else if (change.buttons != m.buttons) {
+    m.buttons = change.buttons;
+    m.buttonsUnread = true;
+  }
+}
+
+}  // namespace
+
+void advanceHeldMouse() {
+  MouseState& m = mouseState;
+  m.buttonsUnread = false;
+  while (!m.held.empty() && !m.buttonsUnread) {
+    applyChange(m, m.held.front());
+    m.held.pop_front();
+  }
+}
+
 bool strokeWaiting() {
   return keyboardState.count > 0 || keyboardState.pendingScan.has_value();
 }
@@ -69,28 +99,69 @@ void feedMousePresent(bool present) {
   input::mouse().present = present;
 }
 
-void feedMousePosition(int x, int y) {
+namespace {
+
+// Every change is kept until a reading returns it: a change behind an unread button change
+// waits its turn, so a press and release that come together are both seen.
+void feedMouseChange(const input::MouseChange& change) {
   input::MouseState& m = input::mouse();
-  m.motionX += x - m.hostX;
-  m.motionY += y - m.hostY;
-  m.hostX = x;
-  m.hostY = y;
+  if (!m.buttonsUnread) {
+    input::applyChange(m, change);
+    return;
+  }
+  if (m.held.size() == input::MaxHeldMouseChanges) {
+    input::applyChange(m, m.held.front());
+    m.held.pop_front();
+  }
+  m.held.push_back(change);
+}
+
+}  // namespace
+
+void feedMousePosition(int x, int y) {
+  feedMouseChange({false, 0, x, y});
 }
 
 void feedMouseButtons(std::uint8_t buttons) {
-  input::mouse().buttons = buttons & 0x07;
+  feedMouseChange({true, static_cast<std::uint8_t>(buttons & 0x07), 0, 0});
 }
 
-void updateKeyRepeat() {
+void dropUnreadMouseChanges() {
+  input::MouseState& m = input::mouse();
+  while (!m.held.empty()) {
+    m.buttonsUnread = false;
+    input::applyChange(m, m.held.front());
+    m.held.pop_front();
+  }
+  m.buttonsUnread = false;
+}
+
+bool updateKeyRepeat() {
   input::KeyboardState& kb = input::keyboard();
-  if (!kb.repeating) return;
+  if (!kb.repeating) return false;
   const double delayMs = typematicDelayMs(kb.repeatDelay);
   const double intervalMs = typematicIntervalMs(kb.repeatRate);
   const auto elapsed = static_cast<double>(backend::nowMs() - kb.repeatStartMs);
-  if (elapsed < delayMs) return;
+  if (elapsed < delayMs) return false;
   // Repeat n (from 0) is due at delay + n x interval after the press.
   const auto due = static_cast<std::int64_t>(std::floor((elapsed - delayMs) / intervalMs)) + 1;
+  // More strokes than the buffer holds would be dropped one by one.
+  const auto room = static_cast<std::int64_t>(kb.buffer.size());
+  if (due - kb.repeatsDone > room) kb.repeatsDone = due - room;
+  const bool added = kb.repeatsDone < due;
   for (; kb.repeatsDone < due; ++kb.repeatsDone) input::pushStroke(kb.repeating->stroke);
+  return added;
+}
+
+std::optional<std::int64_t> nextKeyRepeatMs() {
+  const input::KeyboardState& kb = input::keyboard();
+  if (!kb.repeating) return std::nullopt;
+  // A full buffer drops every repeat: none can change what the program sees.
+  if (kb.count == kb.buffer.size()) return std::nullopt;
+  const double delayMs = typematicDelayMs(kb.repeatDelay);
+  const double intervalMs = typematicIntervalMs(kb.repeatRate);
+  const double dueMs = delayMs + static_cast<double>(kb.repeatsDone) * intervalMs;
+  return kb.repeatStartMs + static_cast<std::int64_t>(std::floor(dueMs));
 }
 
 void resetInput() {

@@ -44,26 +44,26 @@ int typematicDelayMs(int delay) {
   return 250 * (std::clamp(delay, 0, 3) + 1);
 }
 
-bool keyPressed() {
+bool keyPressed(CallSite site) {
   backend::beginDeviceCall();
   const bool waiting = input::strokeWaiting();
-  backend::endDeviceCall(waiting);
+  backend::endDeviceCall(waiting, site);
   return waiting;
 }
 
-std::uint8_t readKey() {
+std::uint8_t readKey(CallSite site) {
   for (;;) {
     backend::beginDeviceCall();
     if (input::strokeWaiting()) {
       const std::uint8_t code = takeCode();
-      backend::endDeviceCall(true);
+      backend::endDeviceCall(true, site);
       return code;
     }
-    backend::endDeviceCall(false);
+    backend::endDeviceCall(false, site);
   }
 }
 
-bool keyHeld() {
+bool keyHeld(CallSite site) {
   backend::beginDeviceCall();
   input::KeyboardState& kb = input::keyboard();
   const bool held = !kb.held.empty();
@@ -71,7 +71,7 @@ bool keyHeld() {
   // release wait lets the script go on to the key's release but never to a new press.
   const bool news = !held || !kb.lastKeyHeld;
   kb.lastKeyHeld = held;
-  backend::endDeviceCall(news);
+  backend::endDeviceCall(news, site);
   return held;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/call_site.h"
+
 namespace clayvane {
 
 // Scan codes of extended keys.
@@ -21,10 +23,10 @@ inline constexpr std::uint8_t kScanIns = 0x52;
 inline constexpr std::uint8_t kScanDel = 0x53;
 inline constexpr std::uint8_t kScanShiftF1 = 0x54;  // Shift+F1..F10: 54h..5Dh
 
-bool keyPressed();       // a key code waits in the buffer
-std::uint8_t readKey();  // waits for a key code and takes it
-bool keyHeld();          // a key is physically down
-void flushKeyboard();    // empties the type-ahead buffer
+bool keyPressed(CallSite site = CallSite::here());       // a key code waits in the buffer
+std::uint8_t readKey(CallSite site = CallSite::here());  // waits for a key code and takes it
+bool keyHeld(CallSite site = CallSite::here());          // a key is physically down
+void flushKeyboard();                                    // empties the type-ahead buffer
 // Repeat rate code 0..31 (0 = 30/s, 10 = 12/s, 31 = 2/s), delay code 0..3 (250 ms x (code+1)).
 void setTypematic(int rate, int delay);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/device_call.h"
 #include "platform/input_internal.h"
 
 namespace clayvane {
@@ -15,37 +16,41 @@ std::uint8_t detectMouse() {
   return input::mouse().present ? 0xFF : 0;
 }
 
-std::uint8_t mouseButtons() {
+std::uint8_t mouseButtons(CallSite site) {
   backend::beginDeviceCall();
   input::MouseState& m = input::mouse();
   const std::uint8_t buttons = m.present ? m.buttons : 0;
   const bool news = buttons != m.lastButtons;
   m.lastButtons = buttons;
-  backend::endDeviceCall(news);
+  // This reading has returned the change: the next one may see what came after it.
+  input::advanceHeldMouse();
+  backend::endDeviceCall(news, site);
   return buttons;
 }
 
-int mouseX() {
+int mouseX(CallSite site) {
+  const device::PositionRead reading;
   backend::beginDeviceCall();
   input::MouseState& m = input::mouse();
   const int x = m.present ? std::clamp(m.hostX, m.xMin, m.xMax) : 0;
   const bool news = x != m.lastX;
   m.lastX = x;
-  backend::endDeviceCall(news);
+  backend::endDeviceCall(news, site);
   return x;
 }
 
-int mouseY() {
+int mouseY(CallSite site) {
+  const device::PositionRead reading;
   backend::beginDeviceCall();
   input::MouseState& m = input::mouse();
   const int y = m.present ? std::clamp(m.hostY, m.yMin, m.yMax) : 0;
   const bool news = y != m.lastY;
   m.lastY = y;
-  backend::endDeviceCall(news);
+  backend::endDeviceCall(news, site);
   return y;
 }
 
-bool mouseMoved() {
+bool mouseMoved(CallSite site) {
   backend::beginDeviceCall();
   input::MouseState& m = input::mouse();
   // Two readings of the counters, each clearing them: the first signed, the second unsigned.
@@ -61,7 +66,7 @@ bool mouseMoved() {
   const unsigned v2 = m.present ? static_cast<unsigned>(readCounter(m.motionY)) : 0;
   const bool moved =
       !(h1 >= 0 && static_cast<unsigned>(h1) == h2 && v1 >= 0 && static_cast<unsigned>(v1) == v2);
-  backend::endDeviceCall(moved);
+  backend::endDeviceCall(moved, site);
   return moved;
 }
 

@@ -9,8 +9,8 @@
 
 #include "platform/disk.h"
 #include "shape/shape_store.h"
-#include "shape/text.h"
 #include "shapefile/shape_codec.h"
+#include "text/text_limit.h"
 #include "ui/message_box.h"
 
 namespace clayvane {

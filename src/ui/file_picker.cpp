@@ -1,12 +1,14 @@
 // The file picker: the names of the current directory that match a pattern, listed a page at
 // a time in the left-side menu, with a "[Next]" item that pages on and wraps to the first page.
+// Names are listed as the screen font shows them and returned with their host bytes.
 #include "ui/file_picker.h"
 
 #include <array>
 
 #include "platform/disk.h"
 #include "platform/graphics.h"
-#include "shape/text.h"
+#include "platform/screen_text.h"
+#include "text/text_limit.h"
 #include "ui/menu_panel.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
@@ -63,17 +65,20 @@ std::string filePicker(std::string_view patternText, std::uint8_t attribute) {
   const std::string title = pointerState.mousePresent ? "RightClick=Cancel" : "Esc=Cancel";
   int slot = 1;
   while (status == kSearchFound && slot <= pageSize && chosen.empty() && !cancelled) {
-    entries[slot] = search.name;
+    entries[static_cast<std::size_t>(slot)] = search.name;
     status = findNext(search);
     if (slot == pageSize || status == kSearchNoMoreFiles) {
       std::string items;
+      std::string shownItems;
       for (int i = 1; i <= slot; ++i) {
-        const std::string& name = entries[i];
-        items += padded(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0));
+        const std::string& name = entries[static_cast<std::size_t>(i)];
+        const std::string base = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
+        items += padded(base);
+        shownItems += padded(screenText(base));
       }
       const int itemCount = paged ? slot + 1 : slot;
-      if (paged) items += padded("[Next]");
-      const std::uint8_t result = menuPanel(2, itemCount, items, true, false, title);
+      if (paged) shownItems += padded("[Next]");
+      const std::uint8_t result = menuPanel(2, itemCount, shownItems, true, false, title);
       if (result == kMenuBack) {
         cancelled = true;
       } else if (paged && result == slot + 1) {

@@ -6,7 +6,6 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "platform/program.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
 
@@ -60,10 +59,8 @@ void buildCursorSprites() {
 }
 
 void startGraphics(int mode) {
-  if (registerbgidriver() < 0) {
-    writeConsoleLine("This program required EGA/VGA !");
-    endProgram(0);
-  }
+  // The driver is part of the platform and always there; a backend that cannot show the
+  // picture reports that itself when the display opens.
   initgraph(kVgaDriver, mode, "");
   buildCursorSprites();
   if (detectMouse() != 0) {

@@ -5,7 +5,7 @@
 
 #include "platform/colours.h"
 #include "platform/graphics.h"
-#include "shape/text.h"
+#include "text/text_limit.h"
 #include "ui/panels.h"
 #include "ui/pointer.h"
 

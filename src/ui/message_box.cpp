@@ -1,13 +1,15 @@
 // The modal message box (Ok!) and confirmation box (Yes / No). Each saves the screen under
 // itself, runs its own pointer loop, shows the chosen button pressed, waits for the release
-// and puts the screen back.
+// and puts the screen back. Texts may name host files and folders, so they are shown as the
+// screen font has their characters, one cell each.
 #include "ui/message_box.h"
 
 #include <string>
 
 #include "platform/colours.h"
 #include "platform/graphics.h"
-#include "shape/text.h"
+#include "platform/screen_text.h"
+#include "text/text_limit.h"
 #include "ui/panels.h"
 #include "ui/pointer.h"
 
@@ -38,10 +40,17 @@ constexpr Button kOk{300, 340, 301, 338};
 constexpr Button kYes{256, 306, 257, 304};
 constexpr Button kNo{332, 382, 333, 380};
 
-// The working text has even length, so it stands exactly in the middle of the screen.
+// A screen text, one font code per cell, cut to the system's text length.
+std::string cappedCells(std::string cells) {
+  if (cells.size() > MaxTextLength) cells.resize(MaxTextLength);
+  return cells;
+}
+
+// The working text, as font codes, has even length, so it stands exactly in the middle of the
+// screen.
 std::string evenText(std::string_view text) {
-  std::string working = capText(text);
-  if (working.size() % 2 != 0) working = capText(" " + working);
+  std::string working = screenText(capText(text));
+  if (working.size() % 2 != 0) working = cappedCells(" " + working);
   return working;
 }
 
@@ -118,7 +127,7 @@ void messageBox(std::string_view text) {
 }
 
 bool confirmBox(std::string_view question) {
-  const std::string working = capText(evenText(question) + " ?");
+  const std::string working = cappedCells(evenText(question) + " ?");
   const int savedColour = getcolor();
   setcolor(kWhite);
   const BoxSpan box = boxSpan(static_cast<int>(working.size()), 14, {250, 390});

@@ -1,5 +1,7 @@
 // The single-line entry field: filtered characters up to a width, the first keystroke
-// replacing the initial text, Enter to accept and Esc or the right button to cancel.
+// replacing the initial text, Enter to accept and Esc or the right button to cancel. The text
+// may hold a host name: its width, cap and Backspace count characters, and it is shown as the
+// screen font has it, while its bytes are returned as they were.
 #include "ui/text_field.h"
 
 #include <cstdint>
@@ -7,7 +9,9 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "shape/text.h"
+#include "platform/screen_text.h"
+#include "text/ascii.h"
+#include "text/text_limit.h"
 #include "ui/panels.h"
 #include "ui/pointer.h"
 
@@ -37,7 +41,7 @@ struct FieldGeometry {
 void redrawText(const FieldGeometry& g, const std::string& text) {
   drawPanel(g.x0, g.y0, g.x1, g.y1, 0, 0);
   moveToCell(g.column, g.row);
-  outtext(text);
+  outtext(screenText(text));
 }
 
 // Waits for a key code; a left button alone stands for Enter and a right button alone for Esc,
@@ -68,11 +72,7 @@ std::uint8_t waitForCode() {
 }  // namespace
 
 std::string upperCaseText(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
+  return asciiUpperCased(text);
 }
 
 std::string textField(int column, int row, int width, std::string_view allowed,
@@ -92,9 +92,9 @@ std::string textField(int column, int row, int width, std::string_view allowed,
   drawPanel(g.x0, g.y0 - 1, g.x1, g.y1, 0, 0);
   drawSunkenFrame(g.x0 - 2, g.y0 - 2, g.x1 + 1, g.y1 + 1);
   moveToCell(column, row);
-  outtext(text);
+  outtext(screenText(text));
 
-  const auto length = [&text] { return static_cast<int>(text.size()); };
+  const auto length = [&text] { return static_cast<int>(characterCount(text)); };
   while (editing) {
     if (length() < width) {
       moveToCell(column + length(), row);
@@ -107,13 +107,13 @@ std::string textField(int column, int row, int width, std::string_view allowed,
       text.clear();
       editing = false;
     } else if (code == kBackspace && !text.empty()) {
-      text.pop_back();
+      text.erase(lastCharacterStart(text));
       redrawText(g, text);
       firstKeystroke = false;
     } else if (allowedSet.find(static_cast<char>(code)) != std::string::npos &&
                (length() < width || firstKeystroke)) {
       if (firstKeystroke) text.clear();
-      if (text.size() < MaxTextLength) text.push_back(static_cast<char>(code));
+      if (characterCount(text) < MaxTextLength) text.push_back(static_cast<char>(code));
       redrawText(g, text);
       firstKeystroke = false;
     }

@@ -7,8 +7,8 @@
 #include "geometry/revolution.h"
 #include "platform/disk.h"
 #include "shape/shape_store.h"
-#include "shape/text.h"
 #include "shapefile/shape_file_ops.h"
+#include "text/text_limit.h"
 #include "ui/message_box.h"
 #include "vrml/vrml_text.h"
 

@@ -1,10 +1,13 @@
-// Exact, allocation-free decimal formatting of indices and one-decimal coordinates.
+// Exact decimal formatting of indices and one-decimal coordinates; the common magnitudes are
+// written without the C library.
 #include "vrml/number_format.h"
 
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "vrml/vrml_text.h"
 
@@ -51,40 +54,6 @@ char* copyPadded(char* out, const char* begin, const char* end) {
   return out + length;
 }
 
-// The decimal digits of mantissa * 2^shift, exactly, for the magnitudes whose tenths do not
-// fit 64 bits. Writes backwards ending before end; returns where the digits start.
-char* writeBigDigitsBackwards(char* end, std::uint64_t mantissa, int shift) {
-  // mantissa < 2^57 and shift <= 971 (the largest double): at most 1028 bits.
-  constexpr std::size_t kLimbs = 34;
-  std::array<std::uint32_t, kLimbs> limbs{};
-  const auto word = static_cast<std::size_t>(shift / 32);
-  const int bit = shift % 32;
-  const std::uint64_t low = mantissa << bit;
-  const std::uint64_t high = bit == 0 ? 0 : mantissa >> (64 - bit);
-  limbs[word] = static_cast<std::uint32_t>(low);
-  limbs[word + 1] = static_cast<std::uint32_t>(low >> 32);
-  limbs[word + 2] = static_cast<std::uint32_t>(high);
-
-  std::size_t used = word + 3;
-  while (used > 0 && limbs[used - 1] == 0) --used;
-  while (used > 0) {
-    // Divide by 10^9 and write the remainder as nine digits (the last chunk without zeros).
-    std::uint64_t remainder = 0;
-    for (std::size_t i = used; i-- > 0;) {
-      const std::uint64_t current = (remainder << 32) | limbs[i];
-      limbs[i] = static_cast<std::uint32_t>(current / 1000000000U);
-      remainder = current % 1000000000U;
-    }
-    while (used > 0 && limbs[used - 1] == 0) --used;
-    if (used == 0) return writeDigitsBackwards(end, remainder);
-    for (int i = 0; i < 9; ++i) {
-      *--end = static_cast<char>('0' + remainder % 10);
-      remainder /= 10;
-    }
-  }
-  return end;
-}
-
 }  // namespace
 
 char* writeUnsignedGeneral(char* out, std::uint64_t value) {
@@ -95,14 +64,11 @@ char* writeUnsignedGeneral(char* out, std::uint64_t value) {
 
 char* writeCoordinateGeneral(char* out, double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
-  const bool signBit = (bits >> 63) != 0;
   const auto exponentBits = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  const bool negative = signBit && value != 0.0;
-
-  if (exponentBits == 0x7FF) {
-    const char* text = fraction != 0 ? "nan" : (signBit ? "-inf" : "inf");
-    return copyPadded(out, text, text + std::strlen(text));
+  if (exponentBits == 0x7FF && fraction != 0) {
+    constexpr std::string_view kNan = "nan";
+    return copyPadded(out, kNan.data(), kNan.data() + kNan.size());
   }
 
   // |value| = mantissa * 2^exponent exactly; tenths = round(|value| * 10), halves up.
@@ -112,15 +78,12 @@ char* writeCoordinateGeneral(char* out, double value) {
   const std::uint64_t scaled = mantissa * 10;  // below 2^57
 
   if (exponent > 6) {
-    // Tenths of 2^63 and more are whole: exact big-integer digits, then the point before the
-    // last digit.
-    std::array<char, kMaxCoordinateChars> buffer{};
-    char* const end = buffer.data() + buffer.size();
-    char* begin = writeBigDigitsBackwards(end - 1, scaled, exponent);
-    end[-1] = end[-2];
-    end[-2] = '.';
-    if (negative) *--begin = '-';
-    return copyPadded(out, begin, end);
+    // Whole numbers whose tenths pass 64 bits, and the infinities: no half can occur, so the
+    // C library's exact text is the rounded value. The program keeps the "C" locale, so the
+    // point is '.'.
+    std::array<char, kMaxCoordinateChars + 1> buffer;
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.1f", value);
+    return copyPadded(out, buffer.data(), buffer.data() + length);
   }
 
   std::uint64_t tenths = 0;
@@ -131,6 +94,7 @@ char* writeCoordinateGeneral(char* out, double value) {
     const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
     tenths = (scaled >> shift) + (rest >= (std::uint64_t{1} << (shift - 1)) ? 1 : 0);
   }
+  const bool negative = (bits >> 63) != 0 && value != 0.0;
   const std::uint64_t whole = tenths / 10;
   const int length = digitCount(whole) + 2 + (negative ? 1 : 0);
   for (int pad = length; pad < 4; ++pad) *out++ = ' ';

@@ -12,6 +12,7 @@
 #include "platform/headless/headless.h"
 #include "screen_fixture.h"
 #include "shape/shape_store.h"
+#include "support/headless_support.h"
 
 namespace clayvane {
 namespace {
@@ -44,7 +45,7 @@ constexpr const char* kNothingToSave = "There is no object to save !";
 class MainProgramTest : public test::ScreenTest {
  protected:
   static headless::RunOutcome run(const std::string& script, bool mouse = true) {
-    return headless::runScript(std::string(mouse ? "mouse on\n" : "mouse off\n") + script,
+    return test::runTestScript(std::string(mouse ? "mouse on\n" : "mouse off\n") + script,
                                [] { return mainProgram(); });
   }
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -62,7 +63,8 @@ std::string dosPath(const fs::path& path) {
 Profile profileOf(const std::vector<Point>& clicks) {
   Profile profile;
   for (const Point& p : clicks)
-    profile.vertices[profile.count++] = {static_cast<double>(p.x - 320), static_cast<double>(p.y)};
+    profile.vertices[static_cast<std::size_t>(profile.count++)] = {static_cast<double>(p.x - 320),
+                                                                   static_cast<double>(p.y)};
   return profile;
 }
 
@@ -79,7 +81,7 @@ void expectShapeFile(const fs::path& path, const Profile& expected) {
       decodeShapeFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   ASSERT_TRUE(decoded.ok) << decoded.error;
   ASSERT_EQ(decoded.profile.count, expected.count);
-  for (int i = 0; i < expected.count; ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(expected.count); ++i) {
     EXPECT_EQ(decoded.profile.vertices[i].x, expected.vertices[i].x) << "vertex " << i + 1;
     EXPECT_EQ(decoded.profile.vertices[i].y, expected.vertices[i].y) << "vertex " << i + 1;
   }
@@ -93,7 +95,8 @@ void expectShapeFile(const fs::path& path, const Profile& expected) {
     for (int row = 0; row < 8; ++row)
       for (int bit = 0; bit < 8; ++bit) {
         const int px = x + static_cast<int>(i) * 8 + bit;
-        const int expected = (glyph[row] & (0x80 >> bit)) != 0 ? colour : background;
+        const int expected =
+            (glyph[static_cast<std::size_t>(row)] & (0x80 >> bit)) != 0 ? colour : background;
         if (page[static_cast<std::size_t>((y + row) * kScreenWidth + px)] != expected)
           return ::testing::AssertionFailure()
                  << "\"" << text << "\" differs at (" << px << ", " << y + row << ")";
@@ -124,7 +127,7 @@ class ReplaySessionTest : public ::testing::Test {
   }
   ReplayResult replay(const std::string& script) {
     const fs::path file = temp_.path() / "session.replay";
-    test::writeFileBytes(file, script);
+    test::writeFileBytes(file, test::inReplayMode(script));
     return runReplay(work_, "'" + file.string() + "'");
   }
   std::optional<Page> shot(const std::string& name) {
@@ -230,6 +233,72 @@ TEST_F(ReplaySessionTest, GuardsWithNoneAndOneVertexThenQuitNoAndYes) {
   EXPECT_TRUE(pageTextIs(*menu, 8, 64, "Quit", 15, 1));
 }
 
+// A click that comes while a menu draws its cursor is taken: the Quit question opens. Before,
+// the press and the release were both applied between two button readings and the click lost.
+TEST_F(ReplaySessionTest, ClickRightAfterAMenuOpensIsTaken) {
+  const ReplayResult run = replay(
+      "press right\nrelease\nclick 50 28\nclick 420 50\nclick 600 300 right\nclick 50 20\n"
+      "click 50 60\nshot d.png\nkey esc\nclick 50 68\nshot q.png\n");
+  EXPECT_EQ(run.status, 3) << run.err;  // the script ends while the question waits
+  const auto directory = shot("d.png");
+  ASSERT_TRUE(directory.has_value());
+  EXPECT_TRUE(pageTextIs(*directory, 8, 56, "Directory", 14, 1)) << "the chosen item in yellow";
+  const auto question = shot("q.png");
+  ASSERT_TRUE(question.has_value());
+  EXPECT_TRUE(boxShows(*question, "Are you sure want to quit ?"));
+}
+
+// A shot after typing into a field shows the field after it took the key, not before.
+TEST_F(ReplaySessionTest, ShotAfterTypingShowsTheTypedText) {
+  const ReplayResult run = replay(
+      "press right\nrelease\nclick 50 28\nclick 400 100\nclick 600 300 right\nclick 50 20\n"
+      "click 50 44\nshot a.png\ntype A\nshot b.png\n");
+  EXPECT_EQ(run.status, 3) << run.err;
+  const auto before = shot("a.png");
+  const auto after = shot("b.png");
+  ASSERT_TRUE(before.has_value() && after.has_value());
+  // The file-name field at column 47, row 10: white text on black, then the "_" cursor.
+  EXPECT_TRUE(pageTextIs(*before, 368, 72, "NONAME_", 15, 0));
+  EXPECT_TRUE(pageTextIs(*after, 368, 72, "A_      ", 15, 0));
+}
+
+// The 3D PREVIEW reads only keys: a click there is not kept for the MAIN MENU that follows,
+// where it would have opened the FILE menu.
+TEST_F(ReplaySessionTest, ClickInThePreviewDoesNotFireInTheMenuAfter) {
+  const ReplayResult run = replay(
+      "press right\nrelease\nclick 50 28\nclick 400 100\nclick 420 200\n"
+      "click 600 300 right\nclick 50 36\nclick 50 20\nkey esc\nmove 200 300\nshot m.png\n");
+  EXPECT_EQ(run.status, 3) << run.err;
+  const auto menu = shot("m.png");
+  ASSERT_TRUE(menu.has_value());
+  EXPECT_TRUE(pageTextIs(*menu, 8, 312, "MAIN MENU", 11, 1));
+  EXPECT_TRUE(pageTextIs(*menu, 8, 16, "FILE", 15, 1)) << "FILE not chosen";
+}
+
+// A folder without write bits is read-only for Save and Export WRL, also for root: both show
+// the message of a failed write and the folder stays empty.
+TEST_F(ReplaySessionTest, SaveAndExportInAReadOnlyFolderFail) {
+  std::string s = "mouse on\npress right\nrelease\nclick 50 28\n";  // 2D SHAPER
+  s += "click 405 60\nclick 390 80\npress right\nrelease\n";        // two vertices, back
+  s += "click 50 20\nclick 50 60\ntype " + dosPath(work_ / "SUB") + "\nkey enter\n";
+  s += "click 50 44\ntype vase\nkey enter\nshot save.png\nclick 320 111\n";  // Save
+  s += "click 50 52\nshot export.png\nclick 320 111\n";                      // Export WRL
+  s += "click 50 68\nclick 280 111\n";                                       // Quit, Yes
+  fs::permissions(work_ / "SUB", fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::group_read | fs::perms::group_exec);
+  const ReplayResult run = replay(s);
+  fs::permissions(work_ / "SUB", fs::perms::owner_all);
+  EXPECT_EQ(run.status, 0) << run.err;
+
+  const auto save = shot("save.png");
+  ASSERT_TRUE(save.has_value());
+  EXPECT_TRUE(boxShows(*save, "Fail to write VASE.POT !"));
+  const auto exported = shot("export.png");
+  ASSERT_TRUE(exported.has_value());
+  EXPECT_TRUE(boxShows(*exported, "Fail to write NONAME.WRL !"));
+  EXPECT_TRUE(fs::is_empty(work_ / "SUB"));
+}
+
 // A keyboard-only script: moves the keyboard pointer with 4/6/8/2 (10 pixels) and the arrows
 // (1 pixel) from where it starts, (319, 174).
 class KeyboardScript {
@@ -300,7 +369,10 @@ TEST_F(ReplaySessionTest, KeyboardSession) {
 TEST_F(ReplaySessionTest, ShippedExamplesDrawSaveAndExportTheVase) {
   for (const char* name : {"vase.replay", "vase-keyboard.replay"}) {
     SCOPED_TRACE(name);
-    const fs::path example = fs::path(CLAYVANE_SOURCE_DIR) / "examples" / name;
+    const fs::path example = temp_.path() / name;
+    test::writeFileBytes(
+        example,
+        test::inReplayMode(test::readFileBytes(fs::path(CLAYVANE_SOURCE_DIR) / "examples" / name)));
     const ReplayResult run = runReplay(work_, "'" + example.string() + "'");
     EXPECT_EQ(run.status, 0) << run.err;
     const Profile vase = profileOf(kVaseClicks);
@@ -312,6 +384,22 @@ TEST_F(ReplaySessionTest, ShippedExamplesDrawSaveAndExportTheVase) {
     }
     fs::remove(work_ / "VASE.POT");
     fs::remove(work_ / "VASE.WRL");
+  }
+}
+
+// Run where they are shipped, in a copy of examples/, the scripts end as they do in an empty
+// directory: the sample there does not stand in the way of the files they write.
+TEST_F(ReplaySessionTest, ExamplesRunInACopyOfTheirFolder) {
+  const fs::path copy = temp_.path() / "examples";
+  fs::copy(fs::path(CLAYVANE_SOURCE_DIR) / "examples", copy);
+  for (const char* name : {"vase.replay", "vase-keyboard.replay"}) {
+    SCOPED_TRACE(name);
+    test::writeFileBytes(copy / name, test::inReplayMode(test::readFileBytes(copy / name)));
+    const ReplayResult run = runReplay(copy, name);
+    EXPECT_EQ(run.status, 0) << run.err;
+    expectShapeFile(copy / "VASE.POT", profileOf(kVaseClicks));
+    fs::remove(copy / "VASE.POT");
+    fs::remove(copy / "VASE.WRL");
   }
 }
 
@@ -337,17 +425,29 @@ TEST_F(ReplaySessionTest, ExitStatuses) {
       {"lines left", "SCRIPT", quit + "click 50 20\n", 3, "left"},
       {"empty script", "SCRIPT", "", 3, "waits for input"},
       {"shot cannot be written", "SCRIPT", "shot taken.png\n" + quit, 1, "taken.png"},
+      {"endless device", "/dev/zero", "", 2, "script larger than 16 MB"},
+      {"NUL byte", "SCRIPT", quit + std::string(1, '\0'), 2, "not text (byte 0x00)"},
+      {"escape sequence", "SCRIPT", "key \x1b[2Ja\n", 2, "line 1: not text (byte 0x1B)"},
+      {"long bad line", "SCRIPT", "key " + std::string(100000, 'x') + "\n", 2,
+       "unknown key '" + std::string(80, 'x') + "...'"},
   };
   const fs::path file = temp_.path() / "status.replay";
   for (const StatusCase& c : cases) {
     SCOPED_TRACE(c.name);
-    test::writeFileBytes(file, c.script);
+    test::writeFileBytes(file, test::inReplayMode(c.script));
     std::string args = c.args;
     for (std::size_t at; (at = args.find("SCRIPT")) != std::string::npos;)
       args.replace(at, 6, "'" + file.string() + "'");
     const ReplayResult run = runReplay(work_, args);
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
+    if (c.errPart == "usage") continue;  // the usage text is several lines by design
+    EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line at most";
+    EXPECT_LT(run.err.size(), 200u);
+    EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(),
+                            [](char ch) { return ch != '\n' && (ch < 0x20 || ch > 0x7E); }),
+              0)
+        << "nothing but printable text reaches the terminal";
     if (c.args == "--help") {
       EXPECT_NE(run.out.find("usage: clayvane-replay SCRIPT"), std::string::npos);
     }

@@ -229,8 +229,8 @@ TEST_P(ShapeEditorTest, EnteringAndLeavingKeepsStoredCoordinates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ShapeEditorTest, ::testing::Values(Input::Mouse, Input::Keyboard),
-                         [](const auto& info) {
-                           return info.param == Input::Mouse ? "Mouse" : "Keyboard";
+                         [](const auto& paramInfo) {
+                           return paramInfo.param == Input::Mouse ? "Mouse" : "Keyboard";
                          });
 
 // Device-specific rules: the confined mouse, the keyboard pointer at the axis, both buttons.

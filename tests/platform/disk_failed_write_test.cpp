@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedWriteCase{"RecordWrite", Failure::WriteFault, true, kErrDiskWrite},
                       FailedWriteCase{"RecordClose", Failure::CloseFault, true, kErrDiskWrite},
                       FailedWriteCase{"RecordFullDisk", Failure::FullDisk, true, kErrDiskWrite}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(DiskTest, AGoodWriteReplacesTheOldFileCompletely) {
   writeFile(dir_ / "old.dat", kOldContents);

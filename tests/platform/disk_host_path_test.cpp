@@ -97,7 +97,7 @@ TEST_F(DiskTest, ChangeDirectoryFollowsTheDriveRules) {
   const fs::path work = dir_ / "Work";
   std::string lowerDir = dosDir();
   for (char& c : lowerDir) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  // Only the first 127 characters count, so the bad tail is never seen.
+  // The whole text counts: the bad tail past the 127th character is seen.
   const std::string longText = "WORK" + std::string(123, '\\') + "NOPE";
 
   struct Case {
@@ -115,7 +115,7 @@ TEST_F(DiskTest, ChangeDirectoryFollowsTheDriveRules) {
       {"..", 0, dir_.parent_path()},
       {"\\", 0, "/"},
       {"C:\\", 0, "/"},
-      {longText, 0, work},
+      {longText, kErrPathNotFound, dir_},
       {"C:", 0, dir_},
       {"c:", 0, dir_},
       {"", 0, dir_},
@@ -134,6 +134,83 @@ TEST_F(DiskTest, ChangeDirectoryFollowsTheDriveRules) {
     EXPECT_EQ(ioResult(), c.code);
     EXPECT_EQ(fs::current_path(), fs::canonical(c.cwd));
   }
+}
+
+// A host path as the disk services write it.
+std::string dosText(const fs::path& path) {
+  std::string text = "C:";
+  for (char c : path.string()) text += c == '/' ? '\\' : upCase(c);
+  return text;
+}
+
+// Makes nested folders below base until their C: path, which starts as baseText, is exactly
+// length characters long; returns the deepest one.
+fs::path folderWithTextLength(fs::path base, std::size_t baseText, std::size_t length) {
+  std::size_t left = length - baseText;
+  char letter = 'A';
+  while (left > 0) {
+    std::size_t name = left - 1 <= 30 ? left - 1 : (left - 31 >= 2 ? 30 : 20);
+    base /= std::string(name, letter++);
+    left -= name + 1;
+  }
+  fs::create_directories(base);
+  return base;
+}
+
+// From a deep working directory: a text longer than 127 characters whose first 127 name an
+// existing folder still changes where the whole text names, up to 255 characters; a longer
+// text fails and changes nothing.
+TEST_F(DiskTest, ChangeDirectoryUsesTheWholeText) {
+  const fs::path cut = folderWithTextLength(dir_, dosDir().size(), 127);
+  const std::string cutText = dosText(cut);
+  ASSERT_EQ(cutText.size(), 127U);
+  fs::create_directory(cut / "Leaf");
+  const fs::path full = folderWithTextLength(cut / "Leaf", 132, 255);
+  const std::string fullText = dosText(full);
+  ASSERT_EQ(fullText.size(), 255U);
+  // 255 characters in 256 bytes: the last folder's name ends in an e with an acute accent.
+  const fs::path accent = cut / "Leaf" / (std::string(121, 'x') + "\xC3\xA9");
+  fs::create_directory(accent);
+  const std::string accentText = cutText + "\\LEAF\\" + std::string(121, 'X') + "\xC3\xA9";
+  ASSERT_EQ(accentText.size(), 256U);
+
+  struct Case {
+    std::string text;
+    int code;
+    fs::path cwd;
+  };
+  const std::vector<Case> cases{
+      {cutText + "\\LEAF", 0, cut / "Leaf"},
+      {cutText + "\\LEAF\\NOPE", kErrPathNotFound, dir_},
+      {fullText, 0, full},
+      {accentText, 0, accent},
+      {fullText + "\\", kErrPathNotFound, dir_},  // 256 characters, naming the same folder
+      {"C:" + std::string(300, '\\'), kErrPathNotFound, dir_},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    chDir(c.text);
+    EXPECT_EQ(ioResult(), c.code);
+    EXPECT_EQ(fs::current_path(), fs::canonical(c.cwd));
+  }
+}
+
+// A working directory whose C: path fits in 255 characters reads whole, counted in characters;
+// a deeper one reads as empty rather than as a cut path that names an ancestor.
+TEST_F(DiskTest, CurrentDirectoryIsWholeOrEmpty) {
+  const fs::path fits = folderWithTextLength(dir_, dosDir().size(), 253);
+  const fs::path accent = fits / "\xC3\xA9";  // 255 characters, 256 bytes
+  const fs::path deeper = fits / "AB";        // 256 characters
+  fs::create_directory(accent);
+  fs::create_directory(deeper);
+  ASSERT_EQ(::chdir(accent.c_str()), 0);
+  EXPECT_EQ(getDir(0), dosText(accent));
+  ASSERT_EQ(::chdir(deeper.c_str()), 0);
+  EXPECT_EQ(getDir(0), "");
+  EXPECT_EQ(ioResult(), 0);
+  ASSERT_EQ(::chdir(fits.c_str()), 0);
+  EXPECT_EQ(getDir(0), dosText(fits));
 }
 
 }  // namespace

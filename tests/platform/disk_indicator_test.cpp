@@ -151,8 +151,8 @@ TEST_P(IndicatorTest, FollowsTheSequence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disk, IndicatorTest, ::testing::ValuesIn(indicatorCases()),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const auto& paramInfo) {
+                           std::string name = paramInfo.param.name;
                            for (char& ch : name) {
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/disk_fixture.h"
+#include "platform/host/write_all.h"
 
 namespace clayvane::test {
 namespace {
@@ -165,6 +166,46 @@ TEST_F(DiskTest, ARecordOfTheWrongSizeFails) {
   EXPECT_EQ(ioResult(), kErrDiskRead);
   closeRecords(in);
   EXPECT_EQ(ioResult(), 0);
+}
+
+// A host write seam whose first call takes two bytes and every later one nothing, as a full
+// disk may.
+int hostWriteCalls = 0;
+ssize_t takesTwoBytesThenNothing(int fd, const void* data, std::size_t size, off_t offset) {
+  if (++hostWriteCalls > 1) return 0;
+  const std::size_t part = std::min<std::size_t>(size, 2);
+  return offset < 0 ? ::write(fd, data, part) : ::pwrite(fd, data, part, offset);
+}
+
+// A record written into an existing file stops at the write that takes nothing, with the write
+// error and its first bytes in place; a new file that cannot be written out when it is closed
+// fails the same way and the old file stays.
+TEST_F(DiskTest, AHostWriteThatTakesNothingFailsTheRecord) {
+  writeFile(dir_ / "OLD.POT", "aaaaaabbbbbb");
+  RecordFile file;
+  resetRecords(file, "OLD.POT", 6);
+  hostWriteCalls = 0;
+  setHostWriteForTest(&takesTwoBytesThenNothing);
+  writeRecord(file, recordOf("xxxxxx"));
+  setHostWriteForTest(nullptr);
+  EXPECT_EQ(ioResult(), kErrDiskWrite);
+  EXPECT_EQ(hostWriteCalls, 2);
+  writeRecord(file, recordOf("yyyyyy"));  // where the two bytes written ended
+  closeRecords(file);
+  EXPECT_EQ(ioResult(), 0);
+  EXPECT_EQ(readFile(dir_ / "OLD.POT"), "xxyyyyyybbbb");
+
+  RecordFile replacing;
+  rewriteRecords(replacing, "OLD.POT", 6);
+  writeRecord(replacing, recordOf("zzzzzz"));
+  hostWriteCalls = 0;
+  setHostWriteForTest(&takesTwoBytesThenNothing);
+  closeRecords(replacing);
+  setHostWriteForTest(nullptr);
+  EXPECT_EQ(ioResult(), kErrDiskWrite);
+  EXPECT_EQ(hostWriteCalls, 2);
+  EXPECT_EQ(readFile(dir_ / "OLD.POT"), "xxyyyyyybbbb");
+  EXPECT_EQ(listing(), std::vector<std::string>{"OLD.POT"});
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(PagePngTest, PageIsWrittenAsA16ColourIndexedPicture) {
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
       const Rgb want = defaultPalette()[static_cast<std::size_t>(pagePixel(1, x, y))];
-      const std::size_t at = (static_cast<std::size_t>(y) * kScreenWidth + x) * 3;
+      const std::size_t at = static_cast<std::size_t>(y * kScreenWidth + x) * 3;
       ASSERT_EQ((std::array<int, 3>{rgb[at], rgb[at + 1], rgb[at + 2]}),
                 (std::array<int, 3>{want.r, want.g, want.b}))
           << x << "," << y;

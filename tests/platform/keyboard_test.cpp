@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -168,7 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatCase{10, 1, 1010, 8, 500, 584},    // 12/s after 500 ms
                       RepeatCase{31, 3, 2600, 5, 1000, 1500},  // 2/s after 1 s
                       RepeatCase{4, 2, 890, 4, 750, 800},      // 20/s after 750 ms
-                      RepeatCase{0, 3, 990, 1, 0, 0}));        // released before the delay
+                      RepeatCase{0, 3, 990, 1, 0, 0}),         // released before the delay
+    [](const auto& paramInfo) {
+      return "Rate" + std::to_string(paramInfo.param.rate) + "Delay" +
+             std::to_string(paramInfo.param.delay) + "Hold" +
+             std::to_string(paramInfo.param.holdMs);
+    });
 
 TEST_F(KeyboardTest, DefaultRepeatIsTwelvePerSecondAfterHalfASecond) {
   setTypematic(0, 0);

@@ -80,5 +80,35 @@ TEST_F(MouseTest, MotionIsReportedOnceAndCleared) {
   EXPECT_TRUE(mouseMoved());
 }
 
+// A quick click (press and release fed before any reading) is seen by two readings in turn,
+// and a move made after the press waits behind it, so the press is seen where it happened.
+TEST_F(MouseTest, EachButtonChangeIsKeptUntilAReadingReturnsIt) {
+  feedMousePosition(100, 50);
+  feedMouseButtons(1);
+  feedMousePosition(300, 200);
+  feedMouseButtons(0);
+  feedMouseButtons(2);
+  EXPECT_EQ(mouseX(), 100) << "the move after the press waits";
+  EXPECT_EQ(mouseY(), 50);
+  EXPECT_EQ(mouseButtons(), 1);
+  EXPECT_EQ(mouseButtons(), 0);
+  EXPECT_EQ(mouseX(), 300);
+  EXPECT_EQ(mouseY(), 200);
+  EXPECT_EQ(mouseButtons(), 2);
+  EXPECT_EQ(mouseButtons(), 2) << "the last state stays";
+}
+
+// What no reading took is dropped when the backend says nothing reads the buttons: the newest
+// state holds, with no click left over for a later screen.
+TEST_F(MouseTest, DroppedChangesLeaveOnlyTheNewestState) {
+  feedMouseButtons(1);
+  feedMousePosition(40, 30);
+  feedMouseButtons(0);
+  dropUnreadMouseChanges();
+  EXPECT_EQ(mouseButtons(), 0);
+  EXPECT_EQ(mouseX(), 40);
+  EXPECT_EQ(mouseY(), 30);
+}
+
 }  // namespace
 }  // namespace clayvane

@@ -70,7 +70,9 @@ TEST_P(Real48Fixture, DecodesToTheListedValuesAndEncodesToTheSameBytes) {
 
   for (std::size_t i = 0; i < records.size(); ++i) {
     const Record& r = records[i];
-    EXPECT_TRUE(std::equal(r.bytes.begin(), r.bytes.end(), file.begin() + 6 * i)) << i;
+    EXPECT_TRUE(std::equal(r.bytes.begin(), r.bytes.end(),
+                           file.begin() + static_cast<std::ptrdiff_t>(6 * i)))
+        << i;
     EXPECT_EQ(decodeReal48(r.bytes), r.value) << name << " record " << i + 1;
     EXPECT_EQ(encodeReal48(r.value), r.bytes) << name << " record " << i + 1;
   }
@@ -87,7 +89,8 @@ TEST_P(Real48Fixture, DecodesToTheListedValuesAndEncodesToTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IndependentWriter, Real48Fixture,
-                         ::testing::Values("VASE", "FRACTS", "EXTREMES"));
+                         ::testing::Values("VASE", "FRACTS", "EXTREMES"),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param); });
 
 }  // namespace
 }  // namespace clayvane

@@ -1,6 +1,6 @@
 // The Load and Save commands: the SAVING POTTERY DATA dialog, the names it makes and the
 // characters it takes, the overwrite question, cancelling, failed writes, and Load's picker,
-// question and failures.
+// question and failures, and a file name beyond ASCII from Load to Save.
 #include "shapefile/load_save.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,8 @@ constexpr const char* kSlack = "release\n";
 
 Profile profileOf(std::initializer_list<ProfileVertex> vertices) {
   Profile profile;
-  for (const ProfileVertex& v : vertices) profile.vertices[profile.count++] = v;
+  for (const ProfileVertex& v : vertices)
+    profile.vertices[static_cast<std::size_t>(profile.count++)] = v;
   return profile;
 }
 
@@ -43,7 +44,9 @@ std::string fileBytes(const Profile& profile) {
 bool sameProfile(const Profile& a, const Profile& b) {
   if (a.count != b.count) return false;
   for (int i = 0; i < a.count; ++i)
-    if (a.vertices[i].x != b.vertices[i].x || a.vertices[i].y != b.vertices[i].y) return false;
+    if (a.vertices[static_cast<std::size_t>(i)].x != b.vertices[static_cast<std::size_t>(i)].x ||
+        a.vertices[static_cast<std::size_t>(i)].y != b.vertices[static_cast<std::size_t>(i)].y)
+      return false;
   return true;
 }
 
@@ -184,7 +187,8 @@ TEST_F(LoadSaveTest, FailedWriteReportsAndEndsTheDialog) {
 TEST_F(LoadSaveTest, LoadAsksThenReplacesWhateverTheProfileHolds) {
   test::writeFileBytes(dir() / "CUP.POT", fileBytes(kCup));
   Profile full;
-  for (int i = 0; i < MaxProfileVertices; ++i) full.vertices[full.count++] = {10.0 + i, 20.0 * i};
+  for (int i = 0; i < MaxProfileVertices; ++i)
+    full.vertices[static_cast<std::size_t>(full.count++)] = {10.0 + i, 20.0 * i};
   for (const Profile& before : {Profile{}, kVase, full}) {
     SCOPED_TRACE(before.count);
     shapeStore.profile = before;
@@ -228,6 +232,30 @@ TEST_F(LoadSaveTest, LoadOfReadOnlyFileFails) {
   EXPECT_EQ(run.status, 0) << run.message;
   EXPECT_TRUE(sameProfile(shapeStore.profile, kVase));
   EXPECT_EQ(shapeStore.currentFileName, "NONAME");
+}
+
+// A host file named with an e with an acute accent: the question shows it in the font's code
+// 130, Load keeps its bytes, and Save with the unedited name asks to overwrite that very file
+// and writes it, adding no other.
+TEST_F(LoadSaveTest, NonAsciiFileNameLoadsAndSavesTheSameFile) {
+  const fs::path file = dir() / "caf\xC3\xA9.pot";
+  test::writeFileBytes(file, fileBytes(kCup));
+  ASSERT_EQ(load("click 50 12\n").status, 3);
+  EXPECT_TRUE(test::questionShown("Are you sure want to load CAF\x82.POT"));
+  const auto loaded = load(std::string("click 50 12\n") + kClickYes + kSlack);
+  ASSERT_EQ(loaded.status, 0) << loaded.message;
+  EXPECT_TRUE(sameProfile(shapeStore.profile, kCup));
+  EXPECT_EQ(shapeStore.currentFileName, "CAF\xC3\xA9");
+
+  shapeStore.profile = kVase;
+  ASSERT_EQ(save("").status, 3);
+  EXPECT_TRUE(textIs(368, 72, "CAF\x82_", 15, 0));
+  ASSERT_EQ(save("key enter\n").status, 3);
+  EXPECT_TRUE(test::questionShown("Overwrite the old CAF\x82.POT file"));
+  const auto saved = save(std::string("key enter\n") + kClickYes + kSlack);
+  EXPECT_EQ(saved.status, 0) << saved.message;
+  EXPECT_EQ(test::readFileBytes(file), fileBytes(kVase));
+  EXPECT_EQ(filesInDir(), 1);
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ Profile oldProfile() {
 bool sameProfile(const Profile& a, const Profile& b) {
   if (a.count != b.count) return false;
   for (int i = 0; i < a.count; ++i)
-    if (std::memcmp(&a.vertices[i], &b.vertices[i], sizeof(ProfileVertex)) != 0) return false;
+    if (std::memcmp(&a.vertices[static_cast<std::size_t>(i)],
+                    &b.vertices[static_cast<std::size_t>(i)], sizeof(ProfileVertex)) != 0)
+      return false;
   return true;
 }
 
@@ -106,8 +108,8 @@ TEST_F(ShapeFileOpsTest, ReadLoadsUpToThirteenVerticesOrFailsChangingNothing) {
     EXPECT_EQ(shapeStore.currentFileName, "VASE");
     ASSERT_EQ(shapeStore.profile.count, c.loaded);
     for (int i = 0; i < c.loaded; ++i) {
-      EXPECT_EQ(shapeStore.profile.vertices[i].x, 10.0 * (i + 1) + 1);
-      EXPECT_EQ(shapeStore.profile.vertices[i].y, 20.0 * (i + 1) + 3);
+      EXPECT_EQ(shapeStore.profile.vertices[static_cast<std::size_t>(i)].x, 10.0 * (i + 1) + 1);
+      EXPECT_EQ(shapeStore.profile.vertices[static_cast<std::size_t>(i)].y, 20.0 * (i + 1) + 3);
     }
   }
 }
@@ -125,14 +127,15 @@ TEST_F(ShapeFileOpsTest, WriteStoresTwelveBytesAVertexAndReadsBackBitForBit) {
     SCOPED_TRACE(std::to_string(n) + " vertices");
     Profile p;
     p.count = n;
-    for (int i = 0; i < n; ++i) p.vertices[i] = {i * 17.0 + 0.25, 349.0 - i * 3};
+    for (int i = 0; i < n; ++i)
+      p.vertices[static_cast<std::size_t>(i)] = {i * 17.0 + 0.25, 349.0 - i * 3};
     shapeStore.profile = p;
     shapeStore.currentFileName = "OLD";
     auto outcome = runWithoutAnswer([] { writeShapeFile("POT1.POT"); });
     ASSERT_EQ(outcome.status, 0) << outcome.message;
     EXPECT_EQ(shapeStore.currentFileName, "POT1");
     const std::string bytes = test::readFileBytes(dir() / "POT1.POT");
-    ASSERT_EQ(bytes.size(), 12u * n);
+    ASSERT_EQ(bytes.size(), 12u * static_cast<unsigned>(n));
     const Real48 firstY = encodeReal48(p.vertices[0].y);
     EXPECT_EQ(bytes.substr(6, 6), std::string(reinterpret_cast<const char*>(firstY.data()), 6));
 

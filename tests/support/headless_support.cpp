@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <vector>
@@ -33,6 +35,36 @@ std::string scriptLines(std::initializer_list<std::string_view> lines) {
     text += '\n';
   }
   return text;
+}
+
+std::string inReplayMode(std::string_view script) {
+  const char* waits = std::getenv("CLAYVANE_TEST_REPLAY_WAITS");
+  if (waits == nullptr || *waits == '\0') return std::string(script);
+  std::vector<std::string_view> lines;
+  std::size_t lastCommand = std::string_view::npos;
+  for (std::size_t start = 0; start < script.size();) {
+    const std::size_t end = std::min(script.find('\n', start), script.size());
+    std::string_view line = script.substr(start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::size_t first = line.find_first_not_of(" \t");
+    const bool command = first != std::string_view::npos && line[first] != '#';
+    if (command && line.substr(first).starts_with("hold ")) return std::string(script);
+    if (command) lastCommand = lines.size();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text.append(lines[i]).push_back('\n');
+    const std::size_t first = lines[i].find_first_not_of(" \t");
+    const bool command = first != std::string_view::npos && lines[i][first] != '#';
+    if (command && i != lastCommand) text.append("wait ").append(waits).push_back('\n');
+  }
+  return text;
+}
+
+headless::RunOutcome runTestScript(std::string_view script, const std::function<int()>& program) {
+  return headless::runScript(inReplayMode(script), program);
 }
 
 std::optional<Page> readPngPage(const std::string& path) {

@@ -41,7 +41,7 @@ headless::RunOutcome runScreen(const ScreenRun& run, std::string_view script,
                                const std::function<void()>& screen) {
   std::string full = run.input == Input::Mouse ? "mouse on\n" : "mouse off\n";
   full += script;
-  return headless::runScript(full, [&] {
+  return runTestScript(full, [&] {
     setUpScreen(run);
     screen();
     return 0;
@@ -89,7 +89,7 @@ int countColour(int x1, int y1, int x2, int y2, int colour, int page) {
     const int cellX = x + static_cast<int>(i) * 8;
     for (int row = 0; row < 8; ++row) {
       for (int bit = 0; bit < 8; ++bit) {
-        const bool set = (glyph[row] & (0x80 >> bit)) != 0;
+        const bool set = (glyph[static_cast<std::size_t>(row)] & (0x80 >> bit)) != 0;
         const int expected = set ? colour : background;
         const int actual = pagePixel(page, cellX + bit, y + row);
         if (actual != expected)

@@ -18,8 +18,10 @@ inline constexpr std::array<std::string_view, 13> kMaskGrid = {
 // The colour a cursor pixel shows over a background colour: the mask's black, then the
 // sprite's white.
 inline int cursorPixel(int gx, int gy, int background) {
-  if (kSpriteGrid[gy][gx] == '#') return 15;
-  if (kMaskGrid[gy][gx] == '#') return 0;
+  const auto row = static_cast<std::size_t>(gy);
+  const auto column = static_cast<std::size_t>(gx);
+  if (kSpriteGrid[row][column] == '#') return 15;
+  if (kMaskGrid[row][column] == '#') return 0;
   return background;
 }
 

@@ -1,5 +1,6 @@
 // The CHANGE DRIVE/DIRECTORY dialog: its panel and field, the screen put back, the characters
-// it takes, a successful change, a failed one with the change back, drives and empty texts.
+// it takes, a successful change, a failed one with the change back, drives and empty texts,
+// folder names beyond ASCII, and directories deeper than 127 characters.
 #include "ui/directory_dialog.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,100 @@ TEST_F(DirectoryDialogTest, DriveLetterAlone) {
 
   ASSERT_EQ(run("type d:\nkey enter\n", home_).status, 3);
   EXPECT_TRUE(test::messageShown("Failed to change into D: !"));
+}
+
+// Folder names as the field shows them, one cell per character: the e with an acute accent
+// is the font's code 130; a character the font lacks, or a byte that is no UTF-8, shows '?'.
+// Enter on the unedited field changes into that very folder and keeps its bytes.
+TEST_F(DirectoryDialogTest, FolderNamesShowAsTheFontHasThem) {
+  struct Case {
+    std::string folder;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9", "CAF\x82"},
+      {"Stra\xC3\x9F"
+       "e",
+       "STRA\xE1"
+       "E"},                              // sharp s, code 225
+      {"pot\xE2\x82\xAC", "POT?"},        // the euro sign is not in the font
+      {"vase\xF0\x9F\x8F\xBA", "VASE?"},  // nor is an amphora
+      {"bad\xFFname", "BAD?NAME"},        // a byte that starts no character
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    fs::create_directory(dir() / c.folder);
+    fs::current_path(dir() / c.folder);
+    const std::string directory = getDir(0);
+    ASSERT_EQ(directory, home_ + "\\" + upperCaseText(c.folder));
+    const std::string shown = home_ + "\\" + c.shown;
+
+    ASSERT_EQ(run("", directory).status, 3);
+    EXPECT_TRUE(textIs(152, 72, shown + "_", 15, 0));
+    EXPECT_TRUE(rectIs(152 + 8 * static_cast<int>(shown.size()) + 8, 72, 471, 79, 0))
+        << "nothing may follow the caret";
+
+    fs::current_path(dir());
+    const auto outcome = run("key enter\n", directory);
+    EXPECT_EQ(outcome.status, 0) << outcome.message;
+    EXPECT_EQ(directory_, directory);
+    EXPECT_TRUE(workingDirectoryIs(dir() / c.folder));
+
+    // A message naming the folder shows it the same way, centred by its characters.
+    ASSERT_EQ(run("key enter\n", directory + "\\NOPE").status, 3);
+    EXPECT_TRUE(test::messageShown("Failed to change into " + shown + "\\NOPE !"));
+  }
+}
+
+// Backspace takes the whole last character, however many bytes it has.
+TEST_F(DirectoryDialogTest, BackspaceRemovesAWholeCharacter) {
+  fs::create_directory(dir() / "caf\xC3\xA9");
+  fs::create_directory(dir() / "cafe");
+  const std::string directory = home_ + "\\CAF\xC3\xA9";
+
+  ASSERT_EQ(run("key backspace\n", directory).status, 3);
+  EXPECT_TRUE(textIs(152, 72, home_ + "\\CAF_", 15, 0));
+  EXPECT_TRUE(rectIs(152 + 8 * static_cast<int>(home_.size() + 5), 72, 471, 79, 0));
+
+  const auto outcome = run("key backspace\ntype e\nkey enter\n", directory);
+  EXPECT_EQ(outcome.status, 0) << outcome.message;
+  EXPECT_EQ(directory_, home_ + "\\CAFE");
+  EXPECT_TRUE(workingDirectoryIs(dir() / "cafe"));
+}
+
+// A directory path longer than 127 characters whose first 127 name a folder: Enter on the
+// unedited field changes into the folder the whole text names, never into that ancestor,
+// and when that folder is gone the change fails with the message instead.
+TEST_F(DirectoryDialogTest, DeepDirectoryIsChangedIntoWhole) {
+  // Folders of 30 characters, then one that ends the C: path at exactly 127 characters.
+  fs::path cut = dir();
+  std::size_t length = home_.size();
+  for (char letter = 'A'; length + 31 < 127; ++letter) {
+    cut /= std::string(30, letter);
+    length += 31;
+  }
+  ASSERT_GE(127 - length, 2U);
+  cut /= std::string(127 - length - 1, 'Z');
+  fs::create_directories(cut / "LEAF");
+  std::string cutText = "C:";
+  for (char c : cut.string()) cutText += c == '/' ? '\\' : c;
+  cutText = upperCaseText(cutText);
+  ASSERT_EQ(cutText.size(), 127U);
+
+  const auto outcome = run("key enter\n", cutText + "\\LEAF");
+  EXPECT_EQ(outcome.status, 0) << outcome.message;
+  EXPECT_TRUE(workingDirectoryIs(cut / "LEAF"));
+  EXPECT_EQ(directory_, cutText + "\\LEAF");
+
+  fs::current_path(dir());
+  ASSERT_EQ(run("key enter\n", cutText + "\\GONE").status, 3);
+  EXPECT_TRUE(workingDirectoryIs(dir())) << "the change back fails too and goes nowhere";
+  // The message runs past both screen edges; the cells on the screen show its middle.
+  const std::string message = "Failed to change into " + cutText + "\\GONE !";
+  ASSERT_EQ(message.size() % 2, 0U) << "an even text needs no leading space";
+  const int left = 320 - 4 * static_cast<int>(message.size());
+  const std::size_t firstOnScreen = static_cast<std::size_t>(-left / 8);
+  EXPECT_TRUE(textIs(0, 88, message.substr(firstOnScreen, 80), 15, 1));
 }
 
 TEST_F(DirectoryDialogTest, EmptyDirectoryWaitsForText) {

@@ -131,6 +131,24 @@ TEST_F(FilePickerTest, ShortNameIsListedBareAndReturnedWithExtension) {
   EXPECT_EQ(result_, "CUP.POT");
 }
 
+// Names beyond ASCII are listed one cell per character as the font has them (the e with an
+// acute accent is code 130; the euro sign is missing) and returned with their bytes.
+TEST_F(FilePickerTest, HostNamesAreListedAsTheFontHasThem) {
+  test::writeFileBytes(dir() / "caf\xC3\xA9.pot", "x");
+  test::writeFileBytes(dir() / "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.pot", "x");
+  test::writeFileBytes(dir() / "\xE2\x82\xAC.pot", "x");
+  ASSERT_EQ(pick("").status, 3);
+  expectPage({"CAF\x82", "\x82\x82\x82\x82", "?"}, false);
+  const std::string names[] = {"CAF\xC3\xA9.POT", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.POT",
+                               "\xE2\x82\xAC.POT"};
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    const auto run = pick(clickItem(k));
+    EXPECT_EQ(run.status, 0) << run.message;
+    EXPECT_EQ(result_, names[k - 1]);
+  }
+}
+
 TEST_F(FilePickerTest, CancelOnAnyPageReturnsEmpty) {
   makeNames(70);  // pages of 30, 30 and 10
   for (int page = 1; page <= 3; ++page) {

@@ -28,7 +28,9 @@ void expectImage(const ImageBlock& image, const std::array<std::string_view, 13>
   putimage(100, 100, image, CopyPut);
   for (int gy = 0; gy < 13; ++gy)
     for (int gx = 0; gx < 8; ++gx)
-      ASSERT_EQ(test::pixel(100 + gx, 100 + gy), grid[gy][gx] == '#' ? set : clear)
+      ASSERT_EQ(
+          test::pixel(100 + gx, 100 + gy),
+          grid[static_cast<std::size_t>(gy)][static_cast<std::size_t>(gx)] == '#' ? set : clear)
           << "pixel " << gx << "," << gy;
   EXPECT_TRUE(rectIs(108, 100, 120, 112, 0));
   EXPECT_TRUE(rectIs(100, 113, 120, 120, 0));

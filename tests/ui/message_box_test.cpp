@@ -84,6 +84,39 @@ TEST_F(MessageBoxTest, BoxWidthFollowsTheTextLength) {
   }
 }
 
+// Texts naming host files: the box is as wide as the text has characters, and each shows as
+// the font has it (the e with an acute accent is code 130, the euro sign is missing).
+TEST_F(MessageBoxTest, HostNamesCountAndShowByCharacters) {
+  struct Case {
+    Box box;
+    std::string text;
+    std::string shown;
+    int x1, x2;
+  };
+  const Case cases[] = {
+      {Box::Message, "Fail to write CAF\xC3\xA9.WRL !", "Fail to write CAF\x82.WRL !", 214, 427},
+      {Box::Message, "Fail to read \xE2\x82\xAC.POT !", "Fail to read ?.POT !", 230, 411},
+      {Box::Message, "\xC3\xA9t\xC3\xA9", "\x82t\x82", 280, 360},
+      {Box::Question, "Overwrite the old CAF\xC3\xA9.POT file",
+       "Overwrite the old CAF\x82.POT file", 174, 467},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const auto outcome = test::runScreen({Input::Mouse, kAway}, "", [&] {
+      if (c.box == Box::Message)
+        messageBox(c.text);
+      else
+        confirmBox(c.text);
+    });
+    ASSERT_EQ(outcome.status, headless::kStatusScriptMismatch) << outcome.message;
+    expectRaisedPanel(c.x1, kTop, c.x2, kBottom);
+    if (c.box == Box::Message)
+      EXPECT_TRUE(test::messageShown(c.shown));
+    else
+      EXPECT_TRUE(test::questionShown(c.shown));
+  }
+}
+
 struct InputCase {
   const char* name;
   Input input;

@@ -160,8 +160,87 @@ TEST_F(TextFieldTest, KeysAndButtonsEditTheText) {
   }
 }
 
+void openField(std::string_view initial, int width, std::string* result = nullptr);
+
+// Texts holding host names: the width, the 255-character cap and Backspace count characters,
+// and the bytes of an unedited text come back as they were.
+TEST_F(TextFieldTest, HostNamesAreEditedByCharacters) {
+  std::string accents300;
+  for (int i = 0; i < 300; ++i) accents300 += "\xC3\xA9";
+  std::string accents255;
+  for (int i = 0; i < 255; ++i) accents255 += "\xC3\xA9";
+  const std::string six = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+  const EditCase cases[] = {
+      {"Enter keeps the bytes", Input::Mouse, "CAF\xC3\xA9", 40, "", {"key enter"}, "CAF\xC3\xA9"},
+      {"Backspace takes a two-byte character",
+       Input::Mouse,
+       "CAF\xC3\xA9",
+       40,
+       "",
+       {"key backspace", "type E", "key enter"},
+       "CAFE"},
+      {"Backspace takes a four-byte character",
+       Input::Mouse,
+       "A\xF0\x9F\x8F\xBA",
+       40,
+       "",
+       {"key backspace", "key enter"},
+       "A"},
+      {"Backspace takes one byte that starts no character",
+       Input::Mouse,
+       "AB\xFF",
+       40,
+       "",
+       {"key backspace", "key enter"},
+       "AB"},
+      {"the width counts characters, not bytes",
+       Input::Mouse,
+       six,
+       8,
+       "",
+       {"key backspace", "type ABCDE", "key enter"},
+       six.substr(0, 10) + "ABC"},
+      {"the cap keeps 255 whole characters",
+       Input::Mouse,
+       accents300,
+       40,
+       "",
+       {"key enter"},
+       accents255},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string result = "(not returned)";
+    std::string script;
+    for (std::string_view line : c.script) script += std::string(line) + "\n";
+    const auto run = test::runScreen({c.input, {600, 300}}, script, [&] {
+      result = textField(kColumn, kRow, c.width, c.allowed, c.initial);
+    });
+    EXPECT_EQ(run.status, 0) << run.message;
+    EXPECT_EQ(result, c.expected);
+  }
+}
+
+// One cell per character: the e with an acute accent in the font's code 130, '?' for the euro
+// sign the font lacks, the caret in the cell after the last character, both after opening
+// and after a Backspace.
+TEST_F(TextFieldTest, HostNameShowsOneCellPerCharacter) {
+  const std::string initial = "CAF\xC3\xA9\xE2\x82\xAC\xC3\xA9";  // 6 characters, 10 bytes
+  const int x1 = kX0 + 8 * 8;
+  auto run = test::runScreen({Input::Mouse, {600, 300}}, "", [&] { openField(initial, 8); });
+  ASSERT_EQ(run.status, 3);
+  EXPECT_TRUE(textIs(kX0, kY0, "CAF\x82?\x82_", 15, 0));
+  EXPECT_TRUE(rectIs(kX0 + 56, kY0, x1, kY1, 0));
+
+  run = test::runScreen({Input::Mouse, {600, 300}}, "key backspace\n",
+                        [&] { openField(initial, 8); });
+  ASSERT_EQ(run.status, 3);
+  EXPECT_TRUE(textIs(kX0, kY0, "CAF\x82?_", 15, 0));
+  EXPECT_TRUE(rectIs(kX0 + 48, kY0, x1, kY1, 0));
+}
+
 // Draws the backdrop, sets colour 5 and a slow key repeat, then opens the field.
-void openField(std::string_view initial, int width, std::string* result = nullptr) {
+void openField(std::string_view initial, int width, std::string* result) {
   drawPanel(0, 0, 639, 349, kBackdrop, 0);
   setcolor(5);
   setTypematic(31, 3);

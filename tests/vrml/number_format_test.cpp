@@ -1,6 +1,7 @@
 // Decimal text of indices and coordinates: exact rounding, signs, widths, huge magnitudes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "vrml/number_format.h"
 #include "vrml/vrml_text.h"
 
 namespace clayvane {
@@ -87,6 +89,56 @@ TEST(FormatCoordinate, RoundsTheExactBinaryValueHalvesAwayFromZero) {
       {1.7014118346031449e+38, "170141183460314489226776631181521715200.0"},
   };
   for (const Case& c : cases) EXPECT_EQ(formatCoordinate(c.value), c.text) << c.value;
+}
+
+// The general writer on its own, over the cases where the C library's text differs from the
+// rule (ties to even, the sign of zero) and at the ends of the range; the magnitudes below 1024
+// never reach it from formatCoordinate.
+TEST(FormatCoordinate, GeneralWriterKeepsTheTieAndZeroRules) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      // Negative zero and what rounds to zero.
+      {-0.0, " 0.0"},
+      {0.0, " 0.0"},
+      {-0.04, "-0.0"},
+      {4.9406564584124654e-324, " 0.0"},
+      {-4.9406564584124654e-324, "-0.0"},
+      {2.2250738585072014e-308, " 0.0"},
+      {0.049999999999999996, " 0.0"},
+      // Exact halves of a tenth go away from zero where the C library would go to even.
+      {0.25, " 0.3"},
+      {-0.25, "-0.3"},
+      {0.75, " 0.8"},
+      {2.25, " 2.3"},
+      {-6.75, "-6.8"},
+      {1024.25, "1024.3"},
+      {-1024.75, "-1024.8"},
+      {8192.65, "8192.6"},  // 8192.6499999999996362...: below the half
+      {1125899906842624.25, "1125899906842624.3"},
+      {-2251799813685247.75, "-2251799813685247.8"},
+      // Neighbours of a half keep their own rounding.
+      {0.25000000000000006, " 0.3"},
+      {0.24999999999999997, " 0.2"},
+      // Large magnitudes, whole numbers from 2^53 on.
+      {9007199254740993.0, "9007199254740992.0"},
+      {1e20, "100000000000000000000.0"},
+      {-1.7014118346031449e+38, "-170141183460314489226776631181521715200.0"},
+      {3.4028236692093846e+38, "340282366920938463463374607431768211456.0"},
+      // Non-finite values.
+      {std::numeric_limits<double>::infinity(), " inf"},
+      {-std::numeric_limits<double>::infinity(), "-inf"},
+      {std::numeric_limits<double>::quiet_NaN(), " nan"},
+      {-std::numeric_limits<double>::quiet_NaN(), " nan"},
+  };
+  for (const Case& c : cases) {
+    std::array<char, numberformat::kMaxCoordinateChars> buffer{};
+    char* const end = numberformat::writeCoordinateGeneral(buffer.data(), c.value);
+    EXPECT_EQ(std::string(buffer.data(), end), c.text) << c.value;
+    EXPECT_EQ(formatCoordinate(c.value), c.text) << c.value;
+  }
 }
 
 TEST(FormatCoordinate, LargestDoubleIsWrittenInFull) {

@@ -1,5 +1,5 @@
-// The sample in examples/ stays what the code makes: VASE.POT decodes and re-encodes to the
-// same bytes, and VASE.WRL is exactly the text of its export grid.
+// The sample in examples/ stays what the code makes: SAMPLE.POT decodes and re-encodes to the
+// same bytes, and SAMPLE.WRL is exactly the text of its export grid.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,7 +24,7 @@ std::string readFile(const std::string& path) {
 
 TEST(VrmlTextSample, ExamplesMatchTheEncoderAndTheWriter) {
   const std::string examples = std::string(CLAYVANE_SOURCE_DIR) + "/examples/";
-  const std::string pot = readFile(examples + "VASE.POT");
+  const std::string pot = readFile(examples + "SAMPLE.POT");
   const std::vector<std::uint8_t> bytes(pot.begin(), pot.end());
 
   const ShapeDecodeResult decoded = decodeShapeFile(bytes);
@@ -43,7 +43,7 @@ TEST(VrmlTextSample, ExamplesMatchTheEncoderAndTheWriter) {
   shapeStore = ShapeStore{};
   shapeStore.profile = decoded.profile;
   buildExportGrid();
-  EXPECT_EQ(readFile(examples + "VASE.WRL"), vrmlText(shapeStore.mesh, shapeStore.profile.count));
+  EXPECT_EQ(readFile(examples + "SAMPLE.WRL"), vrmlText(shapeStore.mesh, shapeStore.profile.count));
 }
 
 }  // namespace

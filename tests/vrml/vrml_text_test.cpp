@@ -120,7 +120,9 @@ TEST_F(VrmlTextTest, SignsOfTheHalfAndFullTurnAndOfTheAxis) {
   // Radii near the 1170-pixel bound where the half turn's tiny negative x reaches -0.05.
   const std::vector<std::string> lines =
       exportLines({{0.0, 10.0}, {1000.0, 20.0}, {1169.0, 30.0}, {1175.0, 40.0}});
-  const auto point = [&](int sector, int vertex) { return lines[25 + sector * 4 + vertex]; };
+  const auto point = [&](int sector, int vertex) {
+    return lines[static_cast<std::size_t>(25 + sector * 4 + vertex)];
+  };
   for (int s = 0; s < 18; ++s) EXPECT_EQ(point(s, 0), "              0.0 10.0  0.0,") << s;
   EXPECT_EQ(point(8, 1).substr(12, 5), " -0.0");
   EXPECT_EQ(point(8, 2).substr(12, 5), " -0.0");

@@ -144,7 +144,10 @@ TEST_F(VrmlReaderTest, ADamagedWorldIsReported) {
   EXPECT_FALSE(messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(VertexCounts, VrmlReaderTest, ::testing::Values(2, 13));
+INSTANTIATE_TEST_SUITE_P(VertexCounts, VrmlReaderTest, ::testing::Values(2, 13),
+                         [](const auto& paramInfo) {
+                           return std::to_string(paramInfo.param) + "Vertices";
+                         });
 
 }  // namespace
 }  // namespace clayvane

@@ -1,6 +1,7 @@
 // Build-time tool: reads a gzip-compressed PSF1 console font with a Unicode table and writes
-// the C++ table of the surface's 8 x 8 font. Codes 32 to 126 are looked up by their ASCII
-// value, 127 to 255 by the PC code page's characters; codes with no glyph stay blank.
+// the C++ tables of the surface's 8 x 8 font: the glyphs, and the Unicode character each code
+// shows. Codes 32 to 126 are looked up by their ASCII value, 127 to 255 by the PC code page's
+// characters; codes with no glyph stay blank and show no character (0).
 #include <zlib.h>
 
 #include <array>
@@ -27,7 +28,7 @@ constexpr std::array<std::uint16_t, 129> kUpperCodePage{
     0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7,
     0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-constexpr int kGlyphRows = 8;
+constexpr std::size_t kGlyphRows = 8;
 
 bool readAll(const char* path, std::vector<std::uint8_t>& out) {
   gzFile file = gzopen(path, "rb");
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   if (!readAll(argv[1], data)) return fail(std::string("cannot read ") + argv[1]);
   if (data.size() < 4 || data[0] != 0x36 || data[1] != 0x04) return fail("not a PSF1 font");
   const int mode = data[2];
-  const int rows = data[3];
+  const std::size_t rows = data[3];
   const std::size_t glyphCount = (mode & 0x01) ? 512 : 256;
   if (rows != kGlyphRows) return fail("the font is not 8 pixels high");
   if ((mode & 0x06) == 0) return fail("the font has no Unicode table");
@@ -83,7 +84,9 @@ int main(int argc, char** argv) {
       << "#include \"platform/font8x8.h\"\n\n"
       << "namespace clayvane::fontdata {\n"
       << "extern const std::array<Glyph, 256> kGlyphs;\n"
+      << "extern const std::array<char32_t, 256> kCharacters;\n"
       << "const std::array<Glyph, 256> kGlyphs{{\n";
+  std::array<std::uint16_t, 256> shown{};
   for (int code = 0; code < 256; ++code) {
     std::uint16_t unicode = 0;
     if (code >= 32 && code <= 126) unicode = static_cast<std::uint16_t>(code);
@@ -92,8 +95,9 @@ int main(int argc, char** argv) {
     if (code >= 32 && code <= 126 && found == glyphOf.end()) {
       return fail("the font has no glyph for code " + std::to_string(code));
     }
+    if (found != glyphOf.end()) shown[static_cast<std::size_t>(code)] = unicode;
     out << "    {{";
-    for (int row = 0; row < kGlyphRows; ++row) {
+    for (std::size_t row = 0; row < kGlyphRows; ++row) {
       const unsigned bits =
           found == glyphOf.end() ? 0u : data[4 + found->second * kGlyphRows + row];
       char text[8];
@@ -101,6 +105,13 @@ int main(int argc, char** argv) {
       out << text << (row + 1 < kGlyphRows ? ", " : "");
     }
     out << "}},  // " << code << "\n";
+  }
+  out << "}};\n"
+      << "const std::array<char32_t, 256> kCharacters{{\n";
+  for (int code = 0; code < 256; ++code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", unsigned{shown[static_cast<std::size_t>(code)]});
+    out << "    " << text << ",  // " << code << "\n";
   }
   out << "}};\n}  // namespace clayvane::fontdata\n";
   out.close();

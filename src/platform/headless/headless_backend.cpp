@@ -1,6 +1,8 @@
 // The headless backend: a virtual clock that every device call advances by 1 ms, and the
-// script's events applied one at a time through the input feed once the program has settled
-// (it polls and its last two device calls found nothing new).
+// script's events applied one at a time through the input feed once the program waits for
+// input: a whole pass of its poll loop (until a device-call site comes round again) found
+// nothing new since the last news or event. While it waits through a script wait, the clock
+// jumps to the next moment that can bring news (a key repeat, the wait's end).
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,7 +22,30 @@ namespace {
 
 RunState state;
 
-constexpr int kQuietCallsToSettle = 2;
+// Records a quiet call; true once the program's poll loop has gone round.
+bool passComplete(PollPass& pass, const CallSite& site) {
+  if (pass.complete) return true;
+  for (std::size_t i = 0; i < pass.count; ++i) {
+    if (pass.sites[i] == site) return pass.complete = true;
+  }
+  if (pass.count == pass.sites.size()) return pass.complete = true;
+  pass.sites[pass.count++] = site;
+  return false;
+}
+
+void startPass(PollPass& pass) {
+  pass.count = 0;
+  pass.complete = false;
+}
+
+// The program waits through a script wait: nothing can change before the next key repeat or
+// the wait's end, so the clock moves to just before it instead of ticking there call by call.
+void skipIdleTime(RunState& run) {
+  std::int64_t target = run.waitUntilMs;
+  if (const auto repeat = nextKeyRepeatMs()) target = std::min(target, *repeat);
+  // Two early: the last steps are taken call by call, as without the jump.
+  if (target - 2 > run.clockMs) run.clockMs = target - 2;
+}
 
 // A file without a write bit is read-only, also for root: a shot never replaces it.
 bool isReadOnlyFile(const std::filesystem::path& path) {
@@ -89,14 +114,15 @@ std::int64_t nowMs() {
 void beginDeviceCall() {
   headless::RunState& run = headless::state;
   ++run.clockMs;
-  updateKeyRepeat();
+  // A repeated key is new input: the program gets a whole pass to see it.
+  if (updateKeyRepeat()) headless::startPass(run.pass);
   if (run.active &&
       run.clockMs - std::max(run.progressMs, run.waitUntilMs) > headless::kStallLimitMs)
     endProgram(headless::kStatusScriptMismatch,
                "program did not settle: an hour of virtual time passed without waiting for input");
 }
 
-void endDeviceCall(bool foundNew) {
+void endDeviceCall(bool foundNew, CallSite site) {
   headless::RunState& run = headless::state;
   if (!run.active) {
     // No script feeds the input: a wait for it could never end, so it ends the program.
@@ -107,17 +133,22 @@ void endDeviceCall(bool foundNew) {
     return;
   }
   if (foundNew) {
-    run.quietCalls = 0;
+    headless::startPass(run.pass);
     return;
   }
-  if (++run.quietCalls < headless::kQuietCallsToSettle) return;
-  if (run.clockMs < run.waitUntilMs) return;
-  run.quietCalls = 0;
+  if (!headless::passComplete(run.pass, site)) return;
+  // A whole pass read nothing new: a mouse change it did not read is not for this screen.
+  dropUnreadMouseChanges();
+  if (run.clockMs < run.waitUntilMs) {
+    headless::skipIdleTime(run);
+    return;
+  }
   if (run.next >= run.script.events.size()) {
     run.active = false;  // the script is over; later calls see no script
     endProgram(headless::kStatusScriptMismatch, "script ended while the program waits for input");
   }
   run.progressMs = run.clockMs;
+  headless::startPass(run.pass);
   headless::applyEvent(run.script.events[run.next++]);
 }
 

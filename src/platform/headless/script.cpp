@@ -2,6 +2,7 @@
 // dropped. The whole text is parsed into elementary events before anything runs.
 #include "platform/headless/script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -69,6 +70,34 @@ bool isPrintable(char c) {
   return c >= 0x20 && c <= 0x7E;
 }
 
+// Longest part of a line an error message quotes.
+constexpr std::size_t kMaxQuoted = 80;
+
+// A word of the script as an error message shows it: in quotes, other bytes than printable
+// ASCII as '?', cut after 80 characters, so a message is one short line whatever the script.
+std::string quoted(std::string_view word) {
+  std::string text = "'";
+  for (const char c : word.substr(0, kMaxQuoted)) text.push_back(isPrintable(c) ? c : '?');
+  if (word.size() > kMaxQuoted) text += "...";
+  return text + "'";
+}
+
+bool isScriptText(char c) {
+  return isPrintable(c) || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The reason a text cannot be a script at all, with the line it concerns.
+std::optional<ScriptError> notAScript(std::string_view text) {
+  if (text.size() > MaxScriptBytes) return ScriptError{0, "larger than 16 MB"};
+  const auto bad = std::find_if_not(text.begin(), text.end(), isScriptText);
+  if (bad == text.end()) return std::nullopt;
+  const auto line = 1 + std::count(text.begin(), bad, '\n');
+  constexpr char kHex[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(*bad);
+  return ScriptError{static_cast<int>(line),
+                     std::string("not text (byte 0x") + kHex[byte >> 4] + kHex[byte & 15] + ")"};
+}
+
 std::vector<std::string_view> splitWords(std::string_view text) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
@@ -84,14 +113,14 @@ std::vector<std::string_view> splitWords(std::string_view text) {
 
 // A plain non-negative decimal number no larger than max.
 std::optional<std::int64_t> parseNumber(std::string_view word, std::int64_t max) {
-  if (word.empty() || word.size() > 18) return std::nullopt;
-  std::int64_t value = 0;
-  for (const char c : word) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
+  // Unsigned, so a sign is refused like any other character that is not a digit.
+  std::uint64_t value = 0;
+  const char* const end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, value);
+  if (error != std::errc{} || stop != end || value > static_cast<std::uint64_t>(max)) {
+    return std::nullopt;
   }
-  if (value > max) return std::nullopt;
-  return value;
+  return static_cast<std::int64_t>(value);
 }
 
 std::optional<std::uint8_t> parseButton(std::string_view word) {
@@ -140,7 +169,7 @@ class LineParser {
     if (command == "type") return type(rest);
     if (command == "wait") return wait(args);
     if (command == "shot") return shot(args);
-    return "unknown command '" + std::string(command) + "'";
+    return "unknown command " + quoted(command);
   }
 
  private:
@@ -151,7 +180,7 @@ class LineParser {
 
   std::optional<std::string> mouseInput(std::string_view command) {
     inputSeen_ = true;
-    if (!script_.mouse) return "'" + std::string(command) + "' in a script with mouse off";
+    if (!script_.mouse) return quoted(command) + " in a script with mouse off";
     return std::nullopt;
   }
 
@@ -166,8 +195,8 @@ class LineParser {
   std::optional<std::string> position(const std::vector<std::string_view>& args, int& x, int& y) {
     const auto px = parseNumber(args[0], kMaxCoordinate);
     const auto py = parseNumber(args[1], kMaxCoordinate);
-    if (!px) return "bad coordinate '" + std::string(args[0]) + "'";
-    if (!py) return "bad coordinate '" + std::string(args[1]) + "'";
+    if (!px) return "bad coordinate " + quoted(args[0]);
+    if (!py) return "bad coordinate " + quoted(args[1]);
     x = static_cast<int>(*px);
     y = static_cast<int>(*py);
     return std::nullopt;
@@ -187,7 +216,7 @@ class LineParser {
     mask = 0;
     for (std::size_t i = from; i < args.size(); ++i) {
       const auto button = parseButton(args[i]);
-      if (!button) return "unknown button '" + std::string(args[i]) + "'";
+      if (!button) return "unknown button " + quoted(args[i]);
       mask |= *button;
     }
     return std::nullopt;
@@ -219,7 +248,7 @@ class LineParser {
     std::uint8_t mask = kLeftButton;
     if (args.size() == 3) {
       const auto button = parseButton(args[2]);
-      if (!button) return "unknown button '" + std::string(args[2]) + "'";
+      if (!button) return "unknown button " + quoted(args[2]);
       mask = *button;
     }
     add(moveEvent);
@@ -232,7 +261,7 @@ class LineParser {
     inputSeen_ = true;
     if (args.size() != 1) return std::string("expected one key");
     ScriptKey scriptKey;
-    if (!parseKeyName(args[0], scriptKey)) return "unknown key '" + std::string(args[0]) + "'";
+    if (!parseKeyName(args[0], scriptKey)) return "unknown key " + quoted(args[0]);
     if (down) add(keyEvent(EventKind::KeyDown, scriptKey.keyId, scriptKey.stroke));
     if (up) add(keyEvent(EventKind::KeyUp, scriptKey.keyId, {}));
     return std::nullopt;
@@ -255,7 +284,7 @@ class LineParser {
   std::optional<std::string> wait(const std::vector<std::string_view>& args) {
     if (args.size() != 1) return std::string("'wait' takes the milliseconds to wait");
     const auto ms = parseNumber(args[0], kMaxWaitMs);
-    if (!ms) return "bad milliseconds '" + std::string(args[0]) + "'";
+    if (!ms) return "bad milliseconds " + quoted(args[0]);
     ScriptEvent event = eventOf(EventKind::Wait);
     event.ms = *ms;
     add(event);
@@ -265,8 +294,8 @@ class LineParser {
   std::optional<std::string> shot(const std::vector<std::string_view>& args) {
     if (args.empty() || args.size() > 2) return std::string("'shot' takes NAME.png [0|1]");
     if (!isBareShotName(args[0]))
-      return "shot name '" + std::string(args[0]) +
-             "' must be a bare file name ending in .png (letters, digits, . _ -)";
+      return "shot name " + quoted(args[0]) +
+             " must be a bare file name ending in .png (letters, digits, . _ -)";
     int page = -1;
     if (args.size() == 2) {
       if (args[1] != "0" && args[1] != "1") return std::string("shot page must be 0 or 1");
@@ -318,6 +347,7 @@ bool isBareShotName(std::string_view name) {
 }
 
 std::variant<Script, ScriptError> parseScript(std::string_view text) {
+  if (auto error = notAScript(text)) return *error;
   Script script;
   bool inputSeen = false;
   LineParser parser(script, inputSeen);

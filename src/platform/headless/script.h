@@ -2,6 +2,7 @@
 // (a move, a press, a release, one key down, one key up, the start of a wait, a shot).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ struct ScriptKey {
   KeyStroke stroke;
 };
 
+// The largest script read; a longer one is refused whole.
+inline constexpr std::size_t MaxScriptBytes = 16 * 1024 * 1024;
+
+// A script is text (printable ASCII, tab, CR, LF) of at most MaxScriptBytes; anything else is
+// refused before any line is parsed. Errors quote at most 80 characters of a line, with '?'
+// for bytes that are not printable. Line 0 names the script as a whole.
 std::variant<Script, ScriptError> parseScript(std::string_view text);
 
 // "a", "enter", "shift+f5", ...; false for a name that is no key.

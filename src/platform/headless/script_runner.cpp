@@ -75,8 +75,10 @@ std::optional<ScriptError> loadScript(std::string_view text) {
 RunOutcome runScript(std::string_view script, const std::function<int()>& program) {
   // Parsed before anything is touched: a bad script runs nothing and changes nothing.
   auto parsed = parseScript(script);
-  if (const auto* error = std::get_if<ScriptError>(&parsed))
+  if (const auto* error = std::get_if<ScriptError>(&parsed)) {
+    if (error->line == 0) return {kStatusBadScript, "script " + error->message};
     return {kStatusBadScript, "line " + std::to_string(error->line) + ": " + error->message};
+  }
 
   resetGraphics();
   resetDisk();

@@ -2,9 +2,11 @@
 #include "platform/host/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -12,16 +14,11 @@
 #include <cstdlib>
 #include <random>
 
+#include "platform/host/write_all.h"
+
 namespace clayvane {
 
 namespace {
-
-std::string directoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 std::string baseOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -29,6 +26,7 @@ std::string baseOf(const std::string& path) {
 }
 
 constexpr std::size_t kUniqueChars = 8;
+constexpr std::size_t kMaxPidDigits = 10;
 constexpr int kMaxCreateAttempts = 100;
 
 // Eight characters that differ from call to call and from process to process; the exclusive
@@ -54,13 +52,42 @@ std::string uniqueSuffix() {
   return out;
 }
 
-// The temporary name carries the target's name for whoever finds it, cut so that the whole
-// name stays within one path component even when the target's own name is near the limit.
+// The temporary name carries the writer's process id and the target's name for whoever finds
+// it, cut so that the whole name stays within one path component even when the target's own
+// name is near the limit.
 std::string temporaryStem(const std::string& target) {
-  constexpr std::size_t kMaxBase = NAME_MAX - kTemporaryPrefix.size() - 1 - kUniqueChars;
+  constexpr std::size_t kMaxBase =
+      NAME_MAX - kTemporaryPrefix.size() - kMaxPidDigits - 1 - 1 - kUniqueChars;
   std::string base = baseOf(target);
   if (base.size() > kMaxBase) base.resize(kMaxBase);
-  return directoryOf(target) + "/" + std::string(kTemporaryPrefix) + base;
+  return directoryOfPath(target) + "/" + std::string(kTemporaryPrefix) +
+         std::to_string(::getpid()) + "-" + base;
+}
+
+// True when no process with this id exists; a process of another user still exists.
+bool processIsGone(long pid) {
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Whether directory was looked through for stale files within the last
+// kStaleTemporarySeconds; records it as looked through now when not. A few directories are
+// remembered, the oldest entry making room.
+bool sweptRecently(const std::string& directory, std::time_t now) {
+  struct Sweep {
+    std::string directory;
+    std::time_t at = 0;
+  };
+  static std::array<Sweep, 8> recent;
+  static std::size_t next = 0;
+  for (Sweep& sweep : recent) {
+    if (sweep.directory != directory) continue;
+    if (now >= sweep.at && now - sweep.at < kStaleTemporarySeconds) return true;
+    sweep.at = now;
+    return false;
+  }
+  recent[next] = Sweep{directory, now};
+  next = (next + 1) % recent.size();
+  return false;
 }
 
 // Renames from into to only when to does not exist; falls back to a hard link where the file
@@ -75,6 +102,43 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+bool isReadOnlyDirectory(const std::string& directory) {
+  struct stat info {};
+  return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+long temporaryFileWriter(std::string_view name) {
+  if (name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix) return 0;
+  name.remove_prefix(kTemporaryPrefix.size());
+  long pid = 0;
+  std::size_t digits = 0;
+  while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') {
+    if (digits == kMaxPidDigits) return 0;
+    pid = pid * 10 + (name[digits] - '0');
+    ++digits;
+  }
+  // Only a positive id that a process can have: 0 and negative ones name process groups.
+  if (digits == 0 || digits == name.size() || name[digits] != '-') return 0;
+  return pid > 0 && pid <= INT_MAX ? pid : 0;
+}
+
+void removeStaleTemporaries(const std::string& directory) {
+  const std::time_t now = std::time(nullptr);
+  if (sweptRecently(directory, now) || isReadOnlyDirectory(directory)) return;
+  const DirectoryStream dir = openDirectory(directory);
+  if (!dir) return;
+  const int fd = ::dirfd(dir.get());
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const long pid = temporaryFileWriter(entry->d_name);
+    if (pid == 0 || pid == ::getpid() || !processIsGone(pid)) continue;
+    struct stat info {};
+    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || now - info.st_mtime <= kStaleTemporarySeconds) continue;
+    ::unlinkat(fd, entry->d_name, 0);
+  }
+}
+
 AtomicFile::~AtomicFile() {
   discard();
 }
@@ -82,6 +146,7 @@ AtomicFile::~AtomicFile() {
 bool AtomicFile::open(const std::string& target) {
   discard();
   target_ = target;
+  removeStaleTemporaries(directoryOfPath(target));
   const std::string stem = temporaryStem(target);
   // An exclusive create with mode 0666 gives the file the mode a plain create would have
   // (the umask applies), and never opens a file that is already there.
@@ -99,18 +164,7 @@ bool AtomicFile::open(const std::string& target) {
 
 bool AtomicFile::write(const void* data, std::size_t size) {
   if (fd_ < 0) return false;
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd_, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return writeAll(fd_, data, size);
 }
 
 bool AtomicFile::commit(bool sync, ExistingTarget existing) {

@@ -1,11 +1,15 @@
 // Writing a host file so that a failure never leaves an emptied or half-written file where an
 // old one stood: the bytes go to a hidden temporary file in the same directory, which is
-// renamed over the target only once it is complete.
+// renamed over the target only once it is complete. Temporary files carry their writer's
+// process id, so that those of a writer that was killed can be recognised and removed.
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <string>
 #include <string_view>
+
+#include "platform/host/host_directory.h"
 
 namespace clayvane {
 
@@ -22,7 +26,8 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
   ~AtomicFile();  // an unfinished file is discarded
 
-  // Creates the temporary file beside target; false (errno set) when that is not possible.
+  // Creates the temporary file beside target, after removing stale temporary files there
+  // (removeStaleTemporaries); false (errno set) when that is not possible.
   bool open(const std::string& target);
   // Appends bytes; false when fewer than all could be written.
   bool write(const void* data, std::size_t size);
@@ -43,7 +48,25 @@ class AtomicFile {
   std::string tempPath_;
 };
 
-// Temporary files start with this prefix, which no 8.3 directory listing can show.
+// Temporary files start with this prefix, which no 8.3 directory listing can show, followed by
+// the writer's process id and a dash: ".clayvane-tmp-4242-vase.WRL.k2x8q0ab".
 inline constexpr std::string_view kTemporaryPrefix = ".clayvane-tmp-";
+
+// A temporary file whose writer no longer runs is stale once it is this much older than now;
+// the age keeps files of a writer elsewhere (another machine on a shared disk) safe meanwhile.
+inline constexpr std::time_t kStaleTemporarySeconds = 10 * 60;
+
+// The process id in a temporary file's name; 0 when name is not one (or has no valid id).
+long temporaryFileWriter(std::string_view name);
+
+// Removes from directory the regular temporary files whose writer process no longer exists and
+// that last changed more than kStaleTemporarySeconds ago. A directory already looked through
+// within that time is not looked through again, so a batch of writes into one directory reads
+// it once. A read-only directory is left alone.
+void removeStaleTemporaries(const std::string& directory);
+
+// True when directory is a directory none of whose write bits is set. Writes into it are
+// refused, even where the process could make them (root), as they are for a read-only file.
+bool isReadOnlyDirectory(const std::string& directory);
 
 }  // namespace clayvane

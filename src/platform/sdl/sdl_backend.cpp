@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/device_call.h"
 #include "platform/graphics.h"
 #include "platform/input_feed.h"
 
@@ -76,14 +77,13 @@ void pumpEvents() {
   finishEventBatch();
 }
 
-// Feeds what the host has and brings the picture up to date; returns the ms until a held-back
-// mouse change is due (negative when none).
-std::int64_t update() {
+// Feeds what the host has and brings the picture up to date. A position read comes between
+// erasing the software pointer and drawing it again: the picture waits for the next other
+// device call.
+void update() {
   pumpEvents();
-  const std::int64_t mouseDue = applyDueMouseChanges(backend::nowMs());
   updateKeyRepeat();
-  presentIfDue();
-  return mouseDue;
+  if (!device::positionReadRunning()) presentIfDue();
 }
 
 }  // namespace
@@ -119,21 +119,24 @@ void beginDeviceCall() {
   sdl::update();
 }
 
-void endDeviceCall(bool foundNew) {
+void endDeviceCall(bool foundNew, CallSite /*site*/) {
   if (!sdl::windowOpen()) return;
   if (foundNew) {
     sdl::present.idlePolls = 0;
     return;
   }
+  // Never wait with the pointer erased.
+  if (device::positionReadRunning()) return;
   if (++sdl::present.idlePolls < sdl::kIdlePollsBeforeWait) return;
   if (nowMs() - sdl::present.lastInputMs < sdl::kInputGraceMs) return;
 
-  // Wait for a host event, but no longer than until a present or a mouse change is due.
+  // The screen has polled for the grace time without reading a button change that came: it
+  // reads no buttons, and the change must not fire later in another screen.
+  dropUnreadMouseChanges();
+  // Wait for a host event, but no longer than until a present is due.
   double timeoutMs = sdl::kIdleWaitMs;
   if (sdl::presentNeeded())
     timeoutMs = std::min(timeoutMs, sdl::msUntilPresentAllowed(static_cast<double>(nowMs())));
-  const std::int64_t mouseDue = sdl::applyDueMouseChanges(nowMs());
-  if (mouseDue >= 0) timeoutMs = std::min(timeoutMs, static_cast<double>(mouseDue));
   const int waitMs = static_cast<int>(timeoutMs + 0.999);
   SDL_Event event;
   if (waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs) != 0) {

@@ -2,12 +2,15 @@
 // shared keyboard and mouse services.
 //
 // Provides:
-//  [X] Window "CLAYVANE 3D", resizable, the 640 x 350 page stretched to a 4:3 picture
-//      (nearest neighbour, letterboxed); Alt+Enter toggles full screen (never a key code).
-//  [X] Presenting the visible page when it changed or was flipped, at most once per refresh.
+//  [X] Window "CLAYVANE 3D" with the vase icon, resizable, the 640 x 350 page stretched to a
+//      4:3 picture (sharp bilinear, letterboxed); Alt+Enter toggles full screen (never a key
+//      code). The picture and the mouse follow the size the window really has, also under
+//      bare X where a full-screen request changes nothing.
+//  [X] Presenting the visible page when it changed or was flipped, at most once per refresh,
+//      never during a pointer position read (the software pointer may be erased then).
 //  [X] Mouse: always present; position mapped into the page, host cursor hidden over the
-//      picture; left, right and middle buttons as bits 0, 1 and 2. A press or release is held
-//      for a short moment so that a quick click is never missed by a polling screen.
+//      picture; left, right and middle buttons as bits 0, 1 and 2. The shared input state keeps
+//      each button change until a reading returns it, so a quick click is never missed.
 //  [X] Keyboard: PC key codes, characters by the host layout; the host's key repeat ignored
 //      (the services repeat on their own); Ctrl+C and Ctrl+Break are ordinary keys.
 //  [X] Idle polling waits for host events instead of spinning.
@@ -20,6 +23,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdint>
 
@@ -40,7 +44,11 @@ bool windowOpen();
 void openWindow();  // ends the program with status 1 when it cannot
 void closeWindow();
 void toggleFullscreen();
+// The size the window really has (under X, as the server last reported it).
+void windowSize(int& width, int& height);
 SDL_Rect pictureRect();  // the letterbox of the current window, in window coordinates
+// A display system's own event (SDL_SYSWMEVENT): follows the window's size under X.
+void windowSystemEvent(const SDL_SysWMmsg& message);
 double refreshIntervalMs();
 // Draws the visible page into the window.
 void presentPage();
@@ -49,9 +57,6 @@ void presentPage();
 void handleEvent(const SDL_Event& event);
 // Ends a batch of events: a key press whose character did not come gets its own code.
 void finishEventBatch();
-// Applies held-back mouse changes that are due; returns the time in ms until the next one is
-// due, or a negative value when none waits.
-std::int64_t applyDueMouseChanges(std::int64_t nowMs);
 void resetInputTranslation();
 
 // Present scheduling (sdl_backend.cpp): the picture needs drawing again (exposed, resized).

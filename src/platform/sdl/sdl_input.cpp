@@ -4,7 +4,6 @@
 
 #include <bitset>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string_view>
 
@@ -16,10 +15,6 @@
 namespace clayvane::sdl {
 namespace {
 
-// A button change stays visible at least this long before the next one applies, so that a
-// press and release that arrive together still reach a polling screen.
-constexpr std::int64_t kButtonHoldMs = 30;
-
 // Key ids for characters that come without a key press of their own (input methods).
 constexpr int kTextOnlyKeyId = 0x10000;
 
@@ -28,19 +23,10 @@ struct PendingText {
   KeyStroke fallback;
 };
 
-struct MouseChange {
-  bool isButtons = false;
-  std::uint8_t buttons = 0;
-  int x = 0;
-  int y = 0;
-};
-
 struct InputState {
   std::optional<PendingText> pendingText;
-  bool dropNextText = false;  // the text of a host key repeat
-  std::uint8_t buttons = 0;   // as last queued
-  std::deque<MouseChange> mouseQueue;
-  std::int64_t holdUntilMs = 0;
+  bool dropNextText = false;                     // the text of a host key repeat
+  std::uint8_t buttons = 0;                      // as last fed
   std::bitset<SDL_NUM_SCANCODES> swallowedKeys;  // releases not passed on (Alt+Enter)
 };
 InputState input;
@@ -119,13 +105,9 @@ void text(std::string_view utf8) {
   input.pendingText.reset();
 }
 
-void queueMouse(MouseChange change) {
-  input.mouseQueue.push_back(change);
-}
-
 void mousePosition(int windowX, int windowY) {
   const PagePoint point = toPage(pictureRect(), windowX, windowY);
-  queueMouse({false, 0, point.x, point.y});
+  feedMousePosition(point.x, point.y);
 }
 
 std::uint8_t buttonBit(std::uint8_t sdlButton) {
@@ -147,7 +129,8 @@ void mouseButton(const SDL_MouseButtonEvent& button, bool down) {
   mousePosition(button.x, button.y);
   input.buttons = down ? static_cast<std::uint8_t>(input.buttons | bit)
                        : static_cast<std::uint8_t>(input.buttons & ~bit);
-  queueMouse({true, input.buttons, 0, 0});
+  // The input state keeps each change until a reading returns it, so a quick click is seen.
+  feedMouseButtons(input.buttons);
 }
 
 void windowEvent(const SDL_WindowEvent& window) {
@@ -195,6 +178,9 @@ void handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       windowEvent(event.window);
       return;
+    case SDL_SYSWMEVENT:
+      windowSystemEvent(*event.syswm.msg);
+      return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       requestPresent();
@@ -207,21 +193,6 @@ void handleEvent(const SDL_Event& event) {
 void finishEventBatch() {
   resolvePendingText();
   input.dropNextText = false;
-}
-
-std::int64_t applyDueMouseChanges(std::int64_t nowMs) {
-  while (!input.mouseQueue.empty()) {
-    const MouseChange change = input.mouseQueue.front();
-    if (change.isButtons) {
-      if (nowMs < input.holdUntilMs) return input.holdUntilMs - nowMs;
-      feedMouseButtons(change.buttons);
-      input.holdUntilMs = nowMs + kButtonHoldMs;
-    } else {
-      feedMousePosition(change.x, change.y);
-    }
-    input.mouseQueue.pop_front();
-  }
-  return -1;
 }
 
 void resetInputTranslation() {

@@ -1,5 +1,6 @@
 // The window, its renderer and the streaming texture that holds the visible page.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,8 @@
 #include "platform/input_feed.h"
 #include "platform/program.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_scale.h"
+#include "platform/vase_icon.h"
 
 namespace clayvane::sdl {
 namespace {
@@ -19,7 +22,14 @@ namespace {
 struct WindowState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  SDL_Texture* texture = nullptr;  // the picture, at its size in the window
+  SharpScaler scaler;
+  // The size the window really has. Under X it follows the server's ConfigureNotify events:
+  // without a window manager a full-screen request is never carried out, yet SDL then takes
+  // the window for the screen's size.
+  int width = 0;
+  int height = 0;
+  unsigned long xWindow = 0;  // 0 when the display is not X
   bool videoStarted = false;
   double refreshMs = 1000.0 / 60.0;
 };
@@ -99,6 +109,16 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// The vase as the window's icon (window managers show it in title bars and task lists).
+void setIcon(SDL_Window* window) {
+  static std::array<std::uint32_t, kIconSize* kIconSize> pixels = iconPixels(defaultPalette());
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
+                                                         kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;  // a window without an icon still works
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 std::array<std::uint32_t, 16> argbPalette() {
   std::array<std::uint32_t, 16> argb{};
   const auto& palette = defaultPalette();
@@ -159,11 +179,16 @@ void openWindow() {
                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!state.window) fail();
   SDL_SetWindowMinimumSize(state.window, kMinWidth, kMinHeight);
+  setIcon(state.window);
+  SDL_GetWindowSize(state.window, &state.width, &state.height);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(state.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    state.xWindow = info.info.x11.window;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
   state.renderer = createRenderer(state.window);
   if (!state.renderer) fail();
-  state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-  if (!state.texture) fail();
 
   SDL_DisplayMode mode{};
   const int display = std::max(SDL_GetWindowDisplayIndex(state.window), 0);
@@ -190,11 +215,32 @@ void toggleFullscreen() {
   requestPresent();
 }
 
+void windowSystemEvent(const SDL_SysWMmsg& message) {
+  if (state.xWindow == 0 || message.subsystem != SDL_SYSWM_X11) return;
+  const XEvent& event = message.msg.x11.event;
+  if (event.type != ConfigureNotify || event.xconfigure.window != state.xWindow) return;
+  if (event.xconfigure.width == state.width && event.xconfigure.height == state.height) return;
+  state.width = event.xconfigure.width;
+  state.height = event.xconfigure.height;
+  requestPresent();
+}
+
+void windowSize(int& width, int& height) {
+  width = 0;
+  height = 0;
+  if (!state.window) return;
+  if (state.xWindow != 0) {
+    width = state.width;
+    height = state.height;
+    return;
+  }
+  SDL_GetWindowSize(state.window, &width, &height);
+}
+
 SDL_Rect pictureRect() {
-  if (!state.window) return {0, 0, 0, 0};
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(state.window, &width, &height);
+  windowSize(width, height);
   return letterbox(width, height);
 }
 
@@ -202,28 +248,49 @@ double refreshIntervalMs() {
   return state.refreshMs;
 }
 
+// The texture that holds the scaled picture, made again when the picture's size changes.
+bool pictureTexture(int width, int height) {
+  if (state.texture && state.scaler.width() == width && state.scaler.height() == height)
+    return true;
+  if (state.texture) SDL_DestroyTexture(state.texture);
+  // 0xAARRGGBB pixels with an opaque alpha are also the window's own pixels where it has
+  // 0xXXRRGGBB, so the software renderer copies them without converting.
+  const Uint32 windowFormat = SDL_GetWindowPixelFormat(state.window);
+  const Uint32 format = windowFormat == SDL_PIXELFORMAT_RGB888
+                            ? windowFormat
+                            : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  state.texture =
+      SDL_CreateTexture(state.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!state.texture) return false;
+  // Opaque: copied as it is, never blended.
+  SDL_SetTextureBlendMode(state.texture, SDL_BLENDMODE_NONE);
+  state.scaler.resize(width, height);
+  return true;
+}
+
 void presentPage() {
   if (!state.window) return;
   static const std::array<std::uint32_t, 16> palette = argbPalette();
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(state.texture, nullptr, &pixels, &pitch) == 0) {
-    const Page& page = pageData(getvisualpage());
-    auto* bytes = static_cast<std::uint8_t*>(pixels);
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(y) * pitch);
-      const std::uint8_t* source = page.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-      for (int x = 0; x < kScreenWidth; ++x) row[x] = palette[source[x] & 0x0F];
-    }
-    SDL_UnlockTexture(state.texture);
-  }
+  // The picture for the window's real size, within what the renderer draws (which is larger
+  // while SDL takes the window for the whole screen).
   int width = 0;
   int height = 0;
-  SDL_GetRendererOutputSize(state.renderer, &width, &height);
-  const SDL_Rect target = letterbox(width, height);
+  windowSize(width, height);
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(state.renderer, &outputWidth, &outputHeight);
+  const SDL_Rect target = letterbox(std::min(width, outputWidth), std::min(height, outputHeight));
   SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
   SDL_RenderClear(state.renderer);
-  SDL_RenderCopy(state.renderer, state.texture, nullptr, &target);
+  // The picture is scaled here and copied pixel for pixel, the same with every renderer.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (target.w > 0 && target.h > 0 && pictureTexture(target.w, target.h) &&
+      SDL_LockTexture(state.texture, nullptr, &pixels, &pitch) == 0) {
+    state.scaler.scale(pageData(getvisualpage()), palette, pixels, pitch);
+    SDL_UnlockTexture(state.texture);
+    SDL_RenderCopy(state.renderer, state.texture, nullptr, &target);
+  }
   SDL_RenderPresent(state.renderer);
 }
 

@@ -152,6 +152,46 @@ TEST_F(RunnerTest, WaitLetsVirtualTimePass) {
   EXPECT_LT(keyAt, 760);
 }
 
+// A screen waiting through the longest wait costs a few device calls, not one a millisecond;
+// a key repeating meanwhile still comes at its own times.
+TEST_F(RunnerTest, LongWaitCostsCallsInProportionToWhatHappens) {
+  long calls = 0;
+  std::int64_t keyAt = -1;
+  const RunOutcome idle = runScript("mouse off\nwait 2147483647\nkey z\n", [&] {
+    while (!keyPressed()) ++calls;
+    keyAt = headless::virtualNowMs();
+    readKey();
+    waitKeyRelease();
+    return 0;
+  });
+  EXPECT_EQ(idle.status, 0) << idle.message;
+  EXPECT_GE(keyAt, 2147483647);
+  EXPECT_LT(calls, 3000);
+
+  std::vector<std::int64_t> times;
+  const RunOutcome held = runScript("mouse off\nhold x\nwait 100000\nunhold x\n", [&] {
+    setTypematic(0, 0);  // 30 a second after 250 ms
+    readKey();
+    times.push_back(headless::virtualNowMs());
+    while (keyHeld() || keyPressed()) {
+      if (keyPressed()) {
+        readKey();
+        times.push_back(headless::virtualNowMs());
+      }
+    }
+    return 0;
+  });
+  EXPECT_EQ(held.status, 0) << held.message;
+  // The press, then one repeat every 33.3 ms from 250 ms on, until the release at 100000 ms.
+  ASSERT_GE(times.size(), 2u);
+  EXPECT_EQ(times.size(), 1u + static_cast<std::size_t>((100000 - 250) * 30 / 1000) + 1);
+  EXPECT_NEAR(static_cast<double>(times[1] - times[0]), 250.0, 2.0);
+  for (std::size_t i = 2; i < times.size(); ++i) {
+    const std::int64_t gap = times[i] - times[i - 1];
+    ASSERT_TRUE(gap == 33 || gap == 34) << "repeat " << i << " after " << gap << " ms";
+  }
+}
+
 enum class Reads { Nothing, Key, KeyAndRelease };
 
 struct EndCase {

@@ -132,7 +132,7 @@ TEST(ScriptEvents, CommandsExpandIntoElementaryEvents) {
   EXPECT_EQ(e[7].buttons, 4);
   // type: a, space, B, each down and up.
   const char typed[] = {'a', ' ', 'B'};
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(e[8 + 2 * i].kind, EventKind::KeyDown);
     EXPECT_EQ(e[8 + 2 * i].stroke.code, typed[i]);
     EXPECT_EQ(e[9 + 2 * i].kind, EventKind::KeyUp);
@@ -190,11 +190,16 @@ TEST(ScriptErrors, BadLinesAreNamed) {
       {"hold f11", 1, "key"},
       {"unhold", 1, "key"},
       {"type", 1, "type"},
-      {"type caf\xc3\xa9", 1, "printable"},
+      {"type caf\xc3\xa9", 1, "not text (byte 0xC3)"},
+      {"key a\nkey \x1b[2J\n", 2, "not text (byte 0x1B)"},
       {"wait", 1, "wait"},
       {"wait 1.5", 1, "milliseconds"},
       {"wait -5", 1, "milliseconds"},
       {"wait 99999999999", 1, "milliseconds"},
+      {"wait +5", 1, "milliseconds"},
+      {"wait 5ms", 1, "milliseconds"},
+      {"wait 184467440737095516160", 1, "milliseconds"},
+      {"move 1 -2", 1, "coordinate"},
       {"shot", 1, "shot"},
       {"shot a.png 2", 1, "page"},
       {"shot a.png 0 1", 1, "shot"},
@@ -222,6 +227,33 @@ TEST(ScriptErrors, BadLinesAreNamed) {
     EXPECT_NE(error->message.find(c.reasonPart), std::string::npos)
         << c.script << " -> " << error->message;
   }
+}
+
+// Whatever a script holds, its error is one short line: a NUL byte or a script beyond 16 MB is
+// refused whole, a quoted word shows '?' for a tab and stops after 80 characters.
+TEST(ScriptErrors, MessagesStayOneShortLine) {
+  using namespace std::string_literals;
+  const auto errorOf = [](std::string_view text) {
+    auto result = parseScript(text);
+    const auto* error = std::get_if<ScriptError>(&result);
+    return error != nullptr ? *error : ScriptError{-1, "parsed"};
+  };
+  const ScriptError nul = errorOf("wait 5\n\nkey a\0\n"s);
+  EXPECT_EQ(nul.line, 3);
+  EXPECT_EQ(nul.message, "not text (byte 0x00)");
+
+  const ScriptError tab = errorOf("fro\tb 1 2\n");
+  EXPECT_EQ(tab.message, "unknown command 'fro?b'");
+
+  const std::string longWord(5000, 'k');
+  const ScriptError cut = errorOf("key " + longWord + "\n");
+  EXPECT_EQ(cut.message, "unknown key '" + longWord.substr(0, 80) + "...'");
+
+  std::string huge(MaxScriptBytes + 1, '#');
+  EXPECT_EQ(errorOf(huge).line, 0);
+  EXPECT_EQ(errorOf(huge).message, "larger than 16 MB");
+  huge.resize(MaxScriptBytes);
+  EXPECT_EQ(errorOf(huge).message, "parsed") << "16 MB of comment is a script";
 }
 
 TEST(ScriptShotNames, OnlyBareNamesEndingInPng) {

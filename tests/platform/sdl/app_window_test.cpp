@@ -123,6 +123,74 @@ TEST_F(AppWindowTest, AboutThenFileMenuQuitYesEndsWithStatusZero) {
   EXPECT_EQ(*status, 0) << app->errorOutput();
 }
 
+// The software pointer is erased and drawn again at each move; the window must never show the
+// page between the two. The mouse moves in small steps over the MAIN MENU's shape view and
+// every capture after a step shows the arrow, at the old place until the program has reacted
+// and at the new one after.
+TEST_F(AppWindowTest, ThePointerNeverVanishesWhileTheMouseMoves) {
+  ASSERT_TRUE(waitFor("About", [&](const Screenshot& s) {
+    return at(s, picture, 125, 100) == kLightGrey && at(s, picture, 495, 170) == kLightGrey;
+  }));
+  clickPage(400, 300, 3);
+  ASSERT_TRUE(waitFor("MainMenu", [&](const Screenshot& s) {
+    return at(s, picture, 50, 200) == kBlue && at(s, picture, 319, 200) == kLightRed;
+  }));
+
+  // The arrow's left edge: a white column one pixel right of the hot spot, rows 2 to 7 below.
+  const auto pointerAt = [&](const Screenshot& s, int x, int y) {
+    for (int dy = 2; dy <= 7; ++dy)
+      if (at(s, picture, x + 1, y + dy) != kColours[15]) return false;
+    return true;
+  };
+  const auto movePointer = [&](int x, int y) {
+    return session->xdotool({"mousemove", "--sync", "--window", std::to_string(window),
+                             std::to_string(windowXOf(picture, x)),
+                             std::to_string(windowYOf(picture, y))});
+  };
+  int x = 420;
+  int y = 120;
+  ASSERT_TRUE(movePointer(x, y));
+  ASSERT_TRUE(waitFor("PointerAtStart", [&](const Screenshot& s) { return pointerAt(s, x, y); }));
+
+  // Free moves, then a drag with the left button held (the MAIN MENU ignores a click outside
+  // its strip), which must not freeze the picture either.
+  constexpr int kSteps = 30;
+  for (const bool drag : {false, true}) {
+    SCOPED_TRACE(drag ? "dragging" : "moving");
+    if (drag) {
+      ASSERT_TRUE(session->xdotool({"mousedown", "1"}));
+    }
+    int vanished = 0;
+    for (int step = 0; step < kSteps; ++step) {
+      const int oldX = x;
+      const int oldY = y;
+      x += step % 2 == 0 ? 3 : 0;
+      y += step % 2 == 0 ? 1 : 2;
+      ASSERT_TRUE(movePointer(x, y));
+      // Capture at once and again until the arrow has reached its new place.
+      const auto deadline = std::chrono::steady_clock::now() + 2s;
+      bool arrived = false;
+      while (!arrived && std::chrono::steady_clock::now() < deadline) {
+        const auto shot = session->capture(window);
+        ASSERT_TRUE(shot);
+        arrived = pointerAt(*shot, x, y);
+        if (!arrived && !pointerAt(*shot, oldX, oldY) && vanished++ == 0) {
+          const std::string name = drag ? "DragNoPointer" : "NoPointer";
+          shot->savePng(
+              (std::filesystem::path(CLAYVANE_TEST_DUMPS) / ("AppWindowTest." + name + ".png"))
+                  .string());
+        }
+      }
+      EXPECT_TRUE(arrived) << "the pointer never reached page (" << x << ", " << y << ")";
+    }
+    if (drag) {
+      ASSERT_TRUE(session->xdotool({"mouseup", "1"}));
+    }
+    EXPECT_EQ(vanished, 0) << vanished << " captures in " << kSteps
+                           << " steps showed no pointer (the first one in test-dumps)";
+  }
+}
+
 // The program takes no arguments: --help prints the usage, anything else is refused. Neither
 // opens a window, so no display is needed.
 TEST(AppArguments, HelpPrintsUsageAndOtherArgumentsAreRefused) {

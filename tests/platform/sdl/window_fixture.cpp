@@ -38,6 +38,8 @@ int windowYOf(const Picture& picture, int pageY) {
 
 std::vector<std::string> comparePicture(const Screenshot& shot, const Picture& picture,
                                         const std::function<int(int, int)>& pagePixel) {
+  constexpr double kTolerance = 2.0;
+  const auto reference = sharpBilinearPicture(picture.width, picture.height, kColours, pagePixel);
   std::vector<std::string> failures;
   const auto fail = [&](int x, int y, const std::string& what) {
     if (failures.size() < 10) {
@@ -56,20 +58,17 @@ std::vector<std::string> comparePicture(const Screenshot& shot, const Picture& p
         if (colour != 0) fail(x, y, "outside the picture, expected black");
         continue;
       }
-      // The page pixels this window pixel covers.
-      const int x0 = px * kPageWidth / picture.width;
-      const int x1 = std::min(kPageWidth - 1, ((px + 1) * kPageWidth - 1) / picture.width);
-      const int y0 = py * kPageHeight / picture.height;
-      const int y1 = std::min(kPageHeight - 1, ((py + 1) * kPageHeight - 1) / picture.height);
-      bool matched = false;
-      for (int sy = y0; sy <= y1 && !matched; ++sy) {
-        for (int sx = x0; sx <= x1 && !matched; ++sx)
-          matched = kColours[static_cast<std::size_t>(pagePixel(sx, sy))] == colour;
-      }
-      if (!matched) {
-        std::ostringstream text;
-        text << "expected the colour of page pixel (" << x0 << ", " << y0 << ")";
-        fail(x, y, text.str());
+      const auto& want =
+          reference[static_cast<std::size_t>(py) * static_cast<std::size_t>(picture.width) +
+                    static_cast<std::size_t>(px)];
+      for (int c = 0; c < 3; ++c) {
+        const double got = static_cast<double>((colour >> (16 - 8 * c)) & 0xFF);
+        if (std::abs(got - want[static_cast<std::size_t>(c)]) > kTolerance) {
+          std::ostringstream text;
+          text << "expected about " << want[0] << ", " << want[1] << ", " << want[2];
+          fail(x, y, text.str());
+          break;
+        }
       }
     }
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host_process.h"
+#include "sharp_reference.h"
 #include "window_probe_pattern.h"
 #include "x_session.h"
 
@@ -25,8 +26,6 @@ inline constexpr std::array<std::uint32_t, 16> kColours{
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-inline constexpr int kPageWidth = 640;
-inline constexpr int kPageHeight = 350;
 // The display of every test: room for the 1280 x 960 window, and not of 4:3 shape.
 inline constexpr int kDisplayWidth = 1600;
 inline constexpr int kDisplayHeight = 1000;
@@ -47,9 +46,8 @@ Picture expectedPicture(int windowWidth, int windowHeight);
 int windowXOf(const Picture& picture, int pageX);
 int windowYOf(const Picture& picture, int pageY);
 
-// Compares a screenshot with a page drawn into the picture by nearest neighbour: each window
-// pixel must have the colour of one of the page pixels it covers (so any blur, shift or wrong
-// colour shows), and everything outside the picture must be black. Returns the failures.
+// Compares a screenshot with the sharp-bilinear picture of a page: each channel within 2 levels
+// inside the picture, black everywhere outside it. Returns the failures.
 std::vector<std::string> comparePicture(const Screenshot& shot, const Picture& picture,
                                         const std::function<int(int, int)>& pagePixel);
 

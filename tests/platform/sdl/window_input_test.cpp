@@ -160,5 +160,33 @@ TEST_F(InputTest, AltEnterTogglesFullScreenAndGivesNoKeyCode) {
   EXPECT_EQ(nextKey(), "key 122");
 }
 
+// Under bare X nobody carries out the full-screen request: the window keeps its 1280 x 960.
+// Both toggles must leave the picture drawn for that size and the pointer mapped through it.
+TEST_F(InputTest, FullScreenWithoutAWindowManagerDrawsAndMapsForTheRealSize) {
+  const Picture picture = expectedPicture(1280, 960);
+  for (const bool entering : {true, false}) {
+    SCOPED_TRACE(entering ? "first Alt+Enter" : "second Alt+Enter");
+    ASSERT_TRUE(xdotool({"key", "alt+Return"}));
+    ASSERT_TRUE(xdotool({"key", "z"}));
+    ASSERT_EQ(nextKey(), "key 122");  // the toggle has been handled
+    std::vector<std::string> failures{"never captured at 1280 x 960"};
+    EXPECT_TRUE(captureUntil([&](const Screenshot& shot) {
+      if (shot.width != 1280 || shot.height != 960) return false;
+      failures = comparePicture(shot, picture, probePagePixel);
+      return failures.empty();
+    }));
+    for (const auto& failure : failures) ADD_FAILURE() << failure;
+
+    struct Case {
+      int pageX, pageY;
+    };
+    const Case cases[] = {{100, 175}, {639, 349}, {500, 20}};
+    for (const auto& c : cases) {
+      moveTo(windowXOf(picture, c.pageX), windowYOf(picture, c.pageY));
+      expectLine("buttons 0 x " + std::to_string(c.pageX) + " y " + std::to_string(c.pageY));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace clayvane::wintest

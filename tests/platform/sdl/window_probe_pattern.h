@@ -15,8 +15,9 @@ inline constexpr int kBlockHeight = 175;
 inline constexpr std::array<Block, 16> kBlocks = [] {
   constexpr std::array<int, 16> colours{9, 2, 12, 4, 7, 13, 6, 1, 8, 3, 10, 11, 5, 14, 15, 0};
   std::array<Block, 16> blocks{};
-  for (int i = 0; i < 16; ++i)
-    blocks[i] = {(i % 8) * kBlockWidth, (i / 8) * kBlockHeight, colours[i]};
+  for (std::size_t i = 0; i < 16; ++i)
+    blocks[i] = {static_cast<int>(i % 8) * kBlockWidth, static_cast<int>(i / 8) * kBlockHeight,
+                 colours[i]};
   return blocks;
 }();
 

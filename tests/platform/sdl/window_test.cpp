@@ -2,8 +2,10 @@
 // page flip, closing the window, and starting without a display.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
+#include "platform/vase_icon.h"
 #include "window_fixture.h"
 
 namespace clayvane::wintest {
@@ -11,6 +13,24 @@ namespace {
 
 bool hasSize(const Screenshot& shot, int width, int height) {
   return shot.width == width && shot.height == height;
+}
+
+// How much of a window pixel a line covers: its share of the way from the colour behind to the
+// line's colour, on the channel where the two differ most.
+double coverage(std::uint32_t pixel, std::uint32_t line, std::uint32_t behind) {
+  int best = 0;
+  int bestSpan = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int span =
+        static_cast<int>((line >> shift) & 0xFF) - static_cast<int>((behind >> shift) & 0xFF);
+    if (std::abs(span) > std::abs(bestSpan)) {
+      best = shift;
+      bestSpan = span;
+    }
+  }
+  const int value =
+      static_cast<int>((pixel >> best) & 0xFF) - static_cast<int>((behind >> best) & 0xFF);
+  return static_cast<double>(value) / bestSpan;
 }
 
 class PictureTest : public WindowTest {
@@ -30,10 +50,11 @@ class PictureTest : public WindowTest {
   }
 };
 
-TEST_F(PictureTest, OpensAt1280x960AndShowsThePageByNearestNeighbour) {
+TEST_F(PictureTest, OpensAt1280x960AndShowsThePageSharpBilinear) {
   expectShows(1280, 960, probePagePixel);
 
-  // The single rows and columns of the lines: 960 / 350 rows and 2 columns each, pure colour.
+  // The single rows and columns of the lines: 960 / 350 rows and 2 columns each, of pure colour
+  // at the centres of their page pixels.
   const auto shot = session->capture(window);
   ASSERT_TRUE(shot);
   const Picture picture = expectedPicture(1280, 960);
@@ -85,6 +106,51 @@ TEST_F(PictureTest, LetterboxesOtherShapesAndMapsThePointerThroughThePicture) {
   }
 }
 
+// Sharp bilinear at the usual window sizes: the picture within 2 levels of the reference, and
+// every one-pixel line of the page as wide as the picture's scale, wherever it lies (by plain
+// nearest neighbour at 960 x 720 they are 1 or 2 pixels wide, and below 640 some vanish).
+TEST_F(PictureTest, ShowsThePageSharpBilinearAtEachSize) {
+  const WindowSize sizes[] = {{960, 720}, {1280, 960}, {600, 450}};
+  ASSERT_TRUE(xdotool({"windowmove", "--sync", windowId(), "0", "0"}));
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    ASSERT_TRUE(xdotool({"windowsize", "--sync", windowId(), std::to_string(size.width),
+                         std::to_string(size.height)}));
+    expectShows(size.width, size.height, probePagePixel);
+
+    const auto shot = session->capture(window);
+    ASSERT_TRUE(shot);
+    ASSERT_TRUE(hasSize(*shot, size.width, size.height));
+    const Picture picture = expectedPicture(size.width, size.height);
+    // Filtering down by more than one pixel a step keeps a line's ink only to about a tenth;
+    // nearest neighbour misses by a quarter of a pixel or more at these sizes.
+    constexpr double kInkTolerance = 0.15;
+    // The white row line over the blocks, down three columns: its ink in window rows.
+    const double rowWidth = static_cast<double>(picture.height) / kPageHeight;
+    for (const int pageX : {10, 111, 250}) {
+      const int x = windowXOf(picture, pageX);
+      const std::uint32_t behind = kColours[static_cast<std::size_t>(probePagePixel(pageX, 90))];
+      double ink = 0;
+      for (int y = windowYOf(picture, 90); y <= windowYOf(picture, 110); ++y)
+        ink += coverage(shot->at(x, y), kColours[probe::kRowLineColour], behind);
+      EXPECT_NEAR(ink, rowWidth, kInkTolerance) << "the row line at page column " << pageX;
+    }
+    // The yellow column line, across three rows.
+    const double columnWidth = static_cast<double>(picture.width) / kPageWidth;
+    for (const int pageY : {210, 260, 340}) {
+      const int y = windowYOf(picture, pageY);
+      const std::uint32_t behind = kColours[static_cast<std::size_t>(probePagePixel(190, pageY))];
+      double ink = 0;
+      for (int x = windowXOf(picture, 190); x <= windowXOf(picture, 210); ++x)
+        ink += coverage(shot->at(x, y), kColours[probe::kColumnLineColour], behind);
+      EXPECT_NEAR(ink, columnWidth, kInkTolerance) << "the column line at page row " << pageY;
+    }
+    // Colours read at the centres of page pixels are the page's own.
+    EXPECT_EQ(shot->at(windowXOf(picture, 40), windowYOf(picture, 40)), kColours[9]);
+    EXPECT_EQ(shot->at(windowXOf(picture, 600), windowYOf(picture, 300)), kColours[0]);
+  }
+}
+
 TEST_F(PictureTest, PresentsTheVisiblePageAfterFlipsOnly) {
   ASSERT_TRUE(xdotool({"key", "p"}));
   expectShows(1280, 960, [](int, int) { return probe::kPageOneColour; });
@@ -101,6 +167,36 @@ TEST_F(PictureTest, PresentsTheVisiblePageAfterFlipsOnly) {
 
   ASSERT_TRUE(xdotool({"key", "p"}));
   expectShows(1280, 960, [](int, int) { return 1; });  // page 0, filled with colour 1 by 'c'
+}
+
+// The window carries the vase as its icon: 48 x 48, opaque pixels in the 16 colours only,
+// transparent around the vase, and pixel for pixel the icon's drawing.
+TEST_F(WindowTest, TheWindowShowsTheVaseIcon) {
+  const auto icon = session->windowIcon(window);
+  ASSERT_TRUE(icon) << "the window has no _NET_WM_ICON";
+  ASSERT_EQ(icon->width, kIconSize);
+  ASSERT_EQ(icon->height, kIconSize);
+  int opaque = 0;
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) {
+      const std::uint32_t pixel = icon->at(x, y);
+      const int colour =
+          iconColour(kVaseIcon[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+      if (colour < 0) {
+        EXPECT_EQ(pixel >> 24, 0u) << "pixel (" << x << ", " << y << ") should be transparent";
+        continue;
+      }
+      ++opaque;
+      EXPECT_EQ(pixel, 0xFF000000u | kColours[static_cast<std::size_t>(colour)])
+          << "pixel (" << x << ", " << y << ")";
+    }
+  }
+  // A vase, not a square: the corners are clear and the middle is drawn.
+  EXPECT_EQ(icon->at(0, 0) >> 24, 0u);
+  EXPECT_EQ(icon->at(kIconSize - 1, kIconSize - 1) >> 24, 0u);
+  EXPECT_EQ(icon->at(kIconSize / 2, kIconSize / 2) >> 24, 0xFFu);
+  EXPECT_GT(opaque, kIconSize * kIconSize / 4);
+  EXPECT_LT(opaque, kIconSize * kIconSize * 3 / 4);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithStatusZero) {

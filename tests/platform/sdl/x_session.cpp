@@ -2,6 +2,7 @@
 #include "x_session.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <png.h>
 
@@ -194,6 +195,36 @@ bool XSession::requestClose(unsigned long window) const {
   XSync(x, False);
   XCloseDisplay(x);
   return sent != 0;
+}
+
+std::optional<Screenshot> XSession::windowIcon(unsigned long window) const {
+  Display* x = XOpenDisplay(display_.c_str());
+  if (!x) return std::nullopt;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const int status =
+      XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data);
+  std::optional<Screenshot> icon;
+  // Format 32 properties come as longs: the width, the height, then 0xAARRGGBB pixels.
+  if (status == Success && data != nullptr && format == 32 && count >= 2) {
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    const unsigned long width = values[0];
+    const unsigned long height = values[1];
+    if (width > 0 && height > 0 && width * height <= count - 2) {
+      icon.emplace();
+      icon->width = static_cast<int>(width);
+      icon->height = static_cast<int>(height);
+      for (unsigned long i = 0; i < width * height; ++i)
+        icon->pixels.push_back(static_cast<std::uint32_t>(values[2 + i]));
+    }
+  }
+  if (data) XFree(data);
+  XCloseDisplay(x);
+  return icon;
 }
 
 }  // namespace clayvane::wintest

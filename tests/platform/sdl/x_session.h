@@ -66,6 +66,8 @@ class XSession {
   std::optional<Screenshot> capture(unsigned long window) const;
   // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
   bool requestClose(unsigned long window) const;
+  // The window's first icon (_NET_WM_ICON), its pixels as 0xAARRGGBB; nullopt when it has none.
+  std::optional<Screenshot> windowIcon(unsigned long window) const;
   // Sets the X server's own key repeat for held keys.
   bool setHostKeyRepeat(int delayMs, int intervalMs) const;
   // Moves and resizes the window as a window manager does.
