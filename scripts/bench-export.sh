@@ -55,12 +55,15 @@ stat -c %s shape*.stl >"$work/sizes"
 stl_bytes=$(awk '{ s += $1 } END { print s }' "$work/sizes")
 stl_copy_ns=$(best_ns "$root/$build/bench/export/plain_copy" --sizes "$work/sizes" .stl)
 
-# One whole process, start to exit, on one file: the mean of 200 runs.
-one=${inputs[0]}
+# One whole process, start to exit, on one file in a directory of its own (as a user runs it,
+# not among the batch's 20,000 files): the mean of 200 runs.
+mkdir "$work/one"
+cp "${inputs[0]}" "$work/one/one.POT"
 processes=200
 start=$(date +%s%N)
 for _ in $(seq "$processes"); do
-  "$root/$build/src/cli/clayvane-export" --format stl --force -o one.stl "$one"
+  "$root/$build/src/cli/clayvane-export" --format stl --force -o "$work/one/one.stl" \
+    "$work/one/one.POT"
 done
 process_ns=$(( ($(date +%s%N) - start) / processes ))
 start=$(date +%s%N)
