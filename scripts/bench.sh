@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Prints every speed figure: the Google Benchmark programs (VRML text, drawing, preview
-# rotation, start-up), the batch exporter against a plain copy, and the window's idle cost and
-# input-to-picture latency under Xvfb.
+# Prints every speed figure: the Google Benchmark programs (VRML text, mesh files with their
+# goals, drawing, preview rotation, start-up), the batch exporter against a plain copy (worlds
+# and STL, and one whole STL process), and the window's idle cost and input-to-picture latency
+# under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

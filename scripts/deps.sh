@@ -3,7 +3,12 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config git ca-certificates googletest libgtest-dev
   libbenchmark-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev libcoin-dev clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps x11-utils console-setup-linux)
+  xvfb xauth xdotool x11-apps x11-utils console-setup-linux libtinygltf-dev admesh)
+# Node.js and npm run the glTF validator of the tests; a machine that has them from elsewhere
+# keeps its own, since Debian's npm would replace that Node.js.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,6 +7,12 @@ bash scripts/deps.sh
 jobs=$(nproc)
 root=$(pwd)
 
+# The glTF validator of the tests, at the version the lock file pins.
+validator=tests/tools/gltf-validator
+if [ ! -f "$validator/node_modules/gltf-validator/package.json" ]; then
+  (cd "$validator" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
+fi
+
 echo "== plain build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"

@@ -1,11 +1,15 @@
-// clayvane-export: turns shape files into the VRML worlds that Export WRL writes, without a
-// window, one process for any number of files.
+// clayvane-export: turns shape files into the VRML worlds that Export WRL writes, or into closed
+// STL, OBJ and glb meshes, without a window, one process for any number of files.
+#include <unistd.h>
+
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/export_io.h"
+#include "cli/export_mesh.h"
 #include "cli/export_options.h"
 #include "cli/export_world.h"
 
@@ -28,21 +32,44 @@ void reportFailure(std::string_view input, const std::string& reason) {
   std::fprintf(stderr, "%s: %s\n", printable(input).c_str(), printable(reason).c_str());
 }
 
-// Converts one shape file; the buffers are the caller's so that every file reuses them.
-bool exportOne(const std::string& input, const ExportOptions& options, ShapeBytes& bytes,
-               std::string& text) {
+// What every file reuses, so that a batch allocates once.
+struct Buffers {
+  ShapeBytes bytes{};
+  std::string text;
+  MeshWorkspace mesh;
+};
+
+// The bytes of the file for input in text: the world, or the mesh of options.format.
+bool makeOutput(std::span<const std::uint8_t> shape, const std::string& input,
+                const std::string& target, const ExportOptions& options, Buffers& buffers,
+                std::string& reason) {
+  if (options.format == ExportFormat::Wrl) return appendWorldText(shape, buffers.text, reason);
+  const std::string name = objectNameFor(target.empty() ? input : target);
+  return appendMeshOutput(shape, options, name, buffers.mesh, buffers.text, reason) ==
+         MeshOutcome::Done;
+}
+
+// Converts one shape file.
+bool exportOne(const std::string& input, const ExportOptions& options, Buffers& buffers) {
   std::string reason;
   FileIdentity identity;
-  const auto read = readShapeBytes(input, bytes, reason, &identity);
-  text.clear();
-  bool ok = read.has_value() && appendWorldText(*read, text, reason);
-  if (ok) {
-    if (options.toStdout) {
-      ok = writeWorldToStdout(text, reason);
-    } else {
-      const std::string target = options.output.empty() ? worldPathFor(input) : options.output;
-      ok = writeWorldFile(target, text, WorldWriteOptions{options.force, options.sync, identity},
-                          reason);
+  const auto read = readShapeBytes(input, buffers.bytes, reason, &identity);
+  buffers.text.clear();
+  bool ok = read.has_value();
+  if (ok && options.info) {
+    ok = meshInfoLine(*read, options, printable(input), buffers.mesh, buffers.text, reason) ==
+         MeshOutcome::Done;
+    if (ok) ok = writeWorldToStdout(buffers.text, reason);
+  } else if (ok) {
+    const std::string target = options.toStdout         ? std::string()
+                               : options.output.empty() ? outputPathFor(input, options.format)
+                                                        : options.output;
+    ok = makeOutput(*read, input, target, options, buffers, reason);
+    if (ok && options.toStdout) {
+      ok = writeWorldToStdout(buffers.text, reason);
+    } else if (ok) {
+      ok = writeWorldFile(target, buffers.text,
+                          WorldWriteOptions{options.force, options.sync, identity}, reason);
     }
   }
   if (!ok) reportFailure(input, reason);
@@ -69,10 +96,18 @@ int main(int argc, char** argv) {
       break;
   }
 
-  ShapeBytes bytes{};
-  std::string text;
+  if (parsed.options.toStdout && isBinaryOutput(parsed.options) && ::isatty(STDOUT_FILENO) == 1) {
+    std::fputs(
+        "clayvane-export: a binary file is not written to a terminal; redirect --stdout to a "
+        "file or a pipe, or use --ascii for STL\nTry 'clayvane-export --help'.\n",
+        stderr);
+    return 2;
+  }
+
+  // Large: the mesh workspace holds a whole sector table.
+  auto buffers = std::make_unique<Buffers>();
   bool allOk = true;
   for (const std::string& input : parsed.options.inputs)
-    allOk = exportOne(input, parsed.options, bytes, text) && allOk;
+    allOk = exportOne(input, parsed.options, *buffers) && allOk;
   return allOk ? 0 : 1;
 }

@@ -1,22 +1,44 @@
 // Parsing the command line of clayvane-export and naming its output files.
 #include "cli/export_options.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
 namespace clayvane {
 
 std::string_view exportUsage() {
-  return "Usage: clayvane-export [--force] [--sync] [-o OUT | --stdout] FILE.POT...\n"
+  return "Usage: clayvane-export [--format wrl|stl|obj|glb] [--segments N] [--scale S] [--ascii]\n"
+         "                       [--force] [--sync] [-o OUT | --stdout | --info] FILE.POT...\n"
          "Turns shape files into VRML 1.0 worlds, each the text that Export WRL writes for\n"
-         "that profile. By default each world is written beside its shape file as the base\n"
-         "name + \".WRL\" (vase.pot gives vase.WRL).\n"
+         "that profile, or into closed meshes of the solid for printing (STL), modelling (OBJ)\n"
+         "and scenes and web pages (glTF binary). By default each file is written beside its\n"
+         "shape file as the base name + \".WRL\" (vase.pot gives vase.WRL), or + \".stl\",\n"
+         "\".obj\", \".glb\".\n"
          "\n"
-         "  -o OUT     write the world of the single FILE.POT to OUT\n"
-         "  --stdout   write the world of the single FILE.POT to standard output\n"
-         "  --force    replace worlds that already exist\n"
-         "  --sync     flush each world to the disk before it replaces the target\n"
-         "  --help     show this text\n"
+         "  --format F    wrl (the default), stl, obj or glb; without it, an -o OUT ending in\n"
+         "                .stl, .obj or .glb (any case) picks that format\n"
+         "  --segments N  sectors around the axis of a mesh, 3 to 1024 (default 18)\n"
+         "  --scale S     millimetres per profile unit of a mesh, a positive number (default 1);\n"
+         "                STL and OBJ are in millimetres, glb in metres\n"
+         "  --ascii       ASCII STL instead of binary STL\n"
+         "  --info        write no file; print for each FILE.POT the parts, vertices, triangles,\n"
+         "                volume, area and box of its mesh (of --format stl, obj or glb if given)\n"
+         "  -o OUT        write the file of the single FILE.POT to OUT\n"
+         "  --stdout      write the file of the single FILE.POT to standard output (a binary\n"
+         "                format only when standard output is not a terminal)\n"
+         "  --force       replace files that already exist\n"
+         "  --sync        flush each file to the disk before it replaces the target\n"
+         "  --help        show this text\n"
          "\n"
          "Each failure is reported as one line on standard error, and the next file follows.\n"
          "Exit status: 0 when every file was converted, 1 when any failed, 2 for bad usage.\n";
+}
+
+bool isBinaryOutput(const ExportOptions& options) {
+  return (options.format == ExportFormat::Stl && !options.ascii) ||
+         options.format == ExportFormat::Glb;
 }
 
 namespace {
@@ -28,6 +50,71 @@ ExportArguments badUsage(std::string error) {
   return result;
 }
 
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+bool parseFormat(std::string_view text, ExportFormat& format) {
+  static constexpr std::pair<std::string_view, ExportFormat> kNames[] = {
+      {"wrl", ExportFormat::Wrl},
+      {"stl", ExportFormat::Stl},
+      {"obj", ExportFormat::Obj},
+      {"glb", ExportFormat::Glb}};
+  for (const auto& [name, value] : kNames) {
+    if (text == name) {
+      format = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Digits only, 3 to 1024.
+bool parseSegments(std::string_view text, int& segments) {
+  if (text.empty() || text.size() > 4) return false;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 3 || value > 1024) return false;
+  segments = value;
+  return true;
+}
+
+// A whole decimal number, finite and above zero.
+bool parseScale(std::string_view text, double& scale) {
+  const std::string copy(text);
+  if (copy.empty() || std::isspace(static_cast<unsigned char>(copy[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || errno == ERANGE || !std::isfinite(value) ||
+      !(value > 0.0))
+    return false;
+  scale = value;
+  return true;
+}
+
+// The format that an output name's ending picks; Wrl for any other ending.
+ExportFormat formatOfOutput(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+    return ExportFormat::Wrl;
+  const std::string_view ending = path.substr(dot + 1);
+  if (equalsIgnoringCase(ending, "stl")) return ExportFormat::Stl;
+  if (equalsIgnoringCase(ending, "obj")) return ExportFormat::Obj;
+  if (equalsIgnoringCase(ending, "glb")) return ExportFormat::Glb;
+  return ExportFormat::Wrl;
+}
+
 }  // namespace
 
 ExportArguments parseExportArguments(std::span<const std::string_view> args) {
@@ -35,6 +122,8 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
   ExportOptions& options = result.options;
   bool haveOutput = false;
   bool optionsEnded = false;
+  bool segmentsGiven = false;
+  bool scaleGiven = false;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -51,6 +140,27 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
       options.sync = true;
     } else if (arg == "--stdout") {
       options.toStdout = true;
+    } else if (arg == "--format" || arg == "--segments" || arg == "--scale") {
+      if (i + 1 >= args.size()) return badUsage(std::string(arg) + " needs a value");
+      const std::string_view value = args[++i];
+      if (arg == "--format") {
+        if (!parseFormat(value, options.format))
+          return badUsage("--format takes wrl, stl, obj or glb, not " + std::string(value));
+        options.formatGiven = true;
+      } else if (arg == "--segments") {
+        if (!parseSegments(value, options.segments))
+          return badUsage("--segments takes a whole number from 3 to 1024, not " +
+                          std::string(value));
+        segmentsGiven = true;
+      } else {
+        if (!parseScale(value, options.scale))
+          return badUsage("--scale takes a positive number, not " + std::string(value));
+        scaleGiven = true;
+      }
+    } else if (arg == "--ascii") {
+      options.ascii = true;
+    } else if (arg == "--info") {
+      options.info = true;
     } else if (arg == "-o" || arg == "--output") {
       if (i + 1 >= args.size()) return badUsage(std::string(arg) + " needs a file name");
       if (haveOutput) return badUsage("-o is given more than once");
@@ -64,11 +174,70 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
   }
 
   if (haveOutput && options.toStdout) return badUsage("-o and --stdout cannot be combined");
+  if (!options.formatGiven && haveOutput) options.format = formatOfOutput(options.output);
+  if (options.info) {
+    if (haveOutput || options.toStdout) return badUsage("--info writes no file: no -o or --stdout");
+    if (options.formatGiven && options.format == ExportFormat::Wrl)
+      return badUsage("--info measures a mesh: --format stl, obj or glb");
+  } else if (options.format == ExportFormat::Wrl) {
+    const char* meshOption = segmentsGiven   ? "--segments"
+                             : scaleGiven    ? "--scale"
+                             : options.ascii ? "--ascii"
+                                             : nullptr;
+    if (meshOption != nullptr)
+      return badUsage(std::string(meshOption) + " is for meshes: --format stl, obj or glb");
+  }
+  if (options.ascii && (options.format == ExportFormat::Obj || options.format == ExportFormat::Glb))
+    return badUsage("--ascii is for STL only");
   if (options.inputs.empty()) return badUsage("no shape file given");
   if ((haveOutput || options.toStdout) && options.inputs.size() != 1)
     return badUsage(std::string(haveOutput ? "-o" : "--stdout") + " takes a single shape file");
   result.command = ExportCommand::Run;
   return result;
+}
+
+namespace {
+
+std::string_view stemOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t baseStart = slash == std::string_view::npos ? 0 : slash + 1;
+  std::string_view stem = path;
+  const std::size_t dot = path.rfind('.');
+  if (dot != std::string_view::npos && dot >= baseStart) stem = path.substr(0, dot);
+  return stem;
+}
+
+}  // namespace
+
+std::string outputPathFor(std::string_view inputPath, ExportFormat format) {
+  std::string path(stemOf(inputPath));
+  switch (format) {
+    case ExportFormat::Wrl:
+      path += ".WRL";
+      break;
+    case ExportFormat::Stl:
+      path += ".stl";
+      break;
+    case ExportFormat::Obj:
+      path += ".obj";
+      break;
+    case ExportFormat::Glb:
+      path += ".glb";
+      break;
+  }
+  return path;
+}
+
+std::string objectNameFor(std::string_view path) {
+  std::string_view stem = stemOf(path);
+  const std::size_t slash = stem.rfind('/');
+  if (slash != std::string_view::npos) stem = stem.substr(slash + 1);
+  std::string name(stem);
+  for (char& c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7f) c = '_';
+  }
+  return name.empty() ? "shape" : name;
 }
 
 std::string worldPathFor(std::string_view inputPath) {

@@ -99,6 +99,7 @@ ToolRun runExportTool(const fs::path& cwd, const std::vector<std::string>& args,
                       const ToolLimits& limits) {
   ChildLimits childLimits;
   childLimits.maxFileSizeBytes = limits.maxFileSizeBytes;
+  childLimits.stdoutFd = limits.stdoutFd;
   const ChildRun child =
       runChild(fs::path(CLAYVANE_BINARY_DIR) / "src/cli/clayvane-export", args, cwd, childLimits);
   return {child.exitCode, child.signal, child.out, child.err};

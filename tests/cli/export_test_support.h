@@ -54,6 +54,7 @@ struct ToolRun {
 
 struct ToolLimits {
   long long maxFileSizeBytes = -1;  // RLIMIT_FSIZE for the tool, with SIGXFSZ ignored
+  int stdoutFd = -1;                // the tool's standard output instead of the capture
 };
 
 // Runs the built clayvane-export with args in the working directory cwd.

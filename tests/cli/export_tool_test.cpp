@@ -488,9 +488,12 @@ TEST_F(ExportToolTest, BadUsageWritesNothingAndExitsTwo) {
 
   const ToolRun help = runExportTool(dir_, {"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.rfind(
-                "Usage: clayvane-export [--force] [--sync] [-o OUT | --stdout] FILE.POT...\n", 0),
+  EXPECT_EQ(help.out.rfind("Usage: clayvane-export [--format wrl|stl|obj|glb] [--segments N]", 0),
             0u);
+  // Every option is described on a line of its own.
+  for (const char* option : {"--format F", "--segments N", "--scale S", "--ascii", "--info",
+                             "-o OUT", "--stdout", "--force", "--sync", "--help"})
+    EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   EXPECT_EQ(help.err, "");
 }
 

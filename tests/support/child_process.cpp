@@ -36,7 +36,7 @@ ChildRun runChild(const std::filesystem::path& program, const std::vector<std::s
   if (pid == 0) {
     // Only async-signal-safe calls until exec.
     if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-    ::dup2(outFd, STDOUT_FILENO);
+    ::dup2(limits.stdoutFd >= 0 ? limits.stdoutFd : outFd, STDOUT_FILENO);
     ::dup2(errFd, STDERR_FILENO);
     if (limits.maxFileSizeBytes >= 0) {
       ::signal(SIGXFSZ, SIG_IGN);

@@ -18,6 +18,7 @@ struct ChildRun {
 struct ChildLimits {
   long long maxFileSizeBytes = -1;  // RLIMIT_FSIZE for the program, with SIGXFSZ ignored
   unsigned timeoutSeconds = 60;     // then SIGALRM ends it
+  int stdoutFd = -1;  // the program's standard output when not -1 (a terminal, say), else captured
 };
 
 // Runs program with args in the working directory cwd.

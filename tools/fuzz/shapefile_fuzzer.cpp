@@ -1,4 +1,5 @@
-// libFuzzer target: arbitrary bytes as a shape file, and the world of every file that decodes.
+// libFuzzer target: arbitrary bytes as a shape file, and the world and the meshes of every file
+// that decodes.
 // Any broken invariant traps, so the fuzzer reports it like a crash.
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "cli/export_world.h"
 #include "geometry/revolution.h"
+#include "mesh/mesh_export.h"
 #include "shape/shape_store.h"
 #include "shapefile/shape_codec.h"
 #include "vrml/vrml_text.h"
@@ -81,12 +83,48 @@ void checkWorld(std::span<const std::uint8_t> bytes, int n) {
   require(program == text);
 }
 
+// Every profile is either refused with a reason or makes a mesh that passes its check: a failed
+// check is a fault of the builder. The segment count comes from the input's size.
+void checkMeshes(const Profile& profile, std::size_t size) {
+  static MeshWorkspace workspace;
+  MeshExportOptions options;
+  options.segments = kMinMeshSegments + static_cast<int>(size % 40);
+  for (const MeshFormat format : {MeshFormat::Stl, MeshFormat::Obj}) {
+    std::string out;
+    std::string reason;
+    const MeshExportStatus status =
+        appendMeshFile(profile, format, options, "fuzz", workspace, out, reason);
+    require(status != MeshExportStatus::CheckFailed);
+    if (status == MeshExportStatus::Refused) {
+      require(out.empty() && !reason.empty());
+    } else if (format == MeshFormat::Stl) {
+      require(out.size() == 84 + 50 * workspace.mesh.triangles.size());
+    }
+  }
+}
+
+// The same for profiles as the editor makes them: the bytes read as small whole-number
+// coordinates, so that most outlines are solids and the checks of simplicity are reached.
+void checkPixelProfile(std::span<const std::uint8_t> bytes) {
+  Profile profile;
+  for (std::size_t i = 0; i + 1 < bytes.size() && profile.count < MaxProfileVertices; i += 2) {
+    const double x = bytes[i] < 64 ? 0.0 : bytes[i] - 64.0;  // a quarter of them on the axis
+    profile.vertices[static_cast<std::size_t>(profile.count++)] = {
+        x, static_cast<double>(bytes[i + 1])};
+  }
+  checkMeshes(profile, bytes.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   const ShapeDecodeResult decoded = decodeShapeFile(bytes);
   checkDecoding(bytes, decoded);
-  if (decoded.ok) checkWorld(bytes, decoded.profile.count);
+  if (decoded.ok) {
+    checkWorld(bytes, decoded.profile.count);
+    checkMeshes(decoded.profile, size);
+  }
+  checkPixelProfile(bytes);
   return 0;
 }

@@ -1,0 +1,32 @@
+// From the bytes of a shape file to the bytes of its mesh file, or to its --info line.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/export_options.h"
+#include "mesh/mesh_export.h"
+
+namespace clayvane {
+
+enum class MeshOutcome {
+  Done,
+  Refused,      // the file does not decode, or its profile makes no closed solid
+  CheckFailed,  // the mesh failed its check: a fault of ours, nothing is written
+};
+
+// Appends the file of options.format (STL, OBJ or glb) to out; name is the object's name in
+// it. out is unchanged and reason set unless Done.
+MeshOutcome appendMeshOutput(std::span<const std::uint8_t> bytes, const ExportOptions& options,
+                             std::string_view name, MeshWorkspace& workspace, std::string& out,
+                             std::string& reason);
+
+// The --info line of one file (with its line end): "NAME: parts P, vertices V, triangles T,
+// volume X mm3, area A mm2, box W x D x H mm".
+MeshOutcome meshInfoLine(std::span<const std::uint8_t> bytes, const ExportOptions& options,
+                         std::string_view displayName, MeshWorkspace& workspace, std::string& line,
+                         std::string& reason);
+
+}  // namespace clayvane

@@ -1,0 +1,146 @@
+// The closed-mesh check: a hash table of directed edges, then each edge's opposite is looked up.
+#include "mesh/mesh_check.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace clayvane {
+namespace {
+
+constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+
+std::uint64_t edgeKey(std::uint32_t from, std::uint32_t to) {
+  return (std::uint64_t{from} << 32) | to;
+}
+
+std::size_t slotOf(std::uint64_t key, std::size_t mask) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+// Inserts key; false when it is already there.
+bool insert(std::vector<std::uint64_t>& table, std::uint64_t key) {
+  const std::size_t mask = table.size() - 1;
+  for (std::size_t slot = slotOf(key, mask);; slot = (slot + 1) & mask) {
+    if (table[slot] == key) return false;
+    if (table[slot] == kEmpty) {
+      table[slot] = key;
+      return true;
+    }
+  }
+}
+
+bool contains(const std::vector<std::uint64_t>& table, std::uint64_t key) {
+  const std::size_t mask = table.size() - 1;
+  for (std::size_t slot = slotOf(key, mask);; slot = (slot + 1) & mask) {
+    if (table[slot] == key) return true;
+    if (table[slot] == kEmpty) return false;
+  }
+}
+
+struct Vector3 {
+  double x, y, z;
+};
+
+Vector3 minus(const MeshVertex& a, const MeshVertex& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+Vector3 cross(const Vector3& u, const Vector3& v) {
+  return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+}
+
+std::string edgeText(std::uint32_t from, std::uint32_t to) {
+  return std::to_string(from) + "-" + std::to_string(to);
+}
+
+}  // namespace
+
+bool checkMesh(const Mesh& mesh, MeshCheckWorkspace& workspace, std::string& reason) {
+  const std::size_t vertexCount = mesh.vertices.size();
+  if (mesh.triangles.empty() || mesh.parts.empty()) {
+    reason = "the mesh has no triangles";
+    return false;
+  }
+
+  // Each part's triangles use only the part's own vertices, so no edge joins two parts.
+  std::size_t covered = 0;
+  for (std::size_t p = 0; p < mesh.parts.size(); ++p) {
+    const MeshPart& part = mesh.parts[p];
+    if (part.firstTriangle != covered ||
+        std::size_t{part.firstTriangle} + part.triangleCount > mesh.triangles.size() ||
+        std::size_t{part.firstVertex} + part.vertexCount > vertexCount) {
+      reason = "part " + std::to_string(p + 1) + " does not match the mesh";
+      return false;
+    }
+    covered += part.triangleCount;
+    const std::uint32_t lo = part.firstVertex;
+    const std::uint32_t hi = part.firstVertex + part.vertexCount;
+    double sixVolume = 0.0;
+    const MeshVertex& origin = mesh.vertices[part.firstVertex];
+    for (std::uint32_t t = part.firstTriangle; t < part.firstTriangle + part.triangleCount; ++t) {
+      const MeshTriangle& tri = mesh.triangles[t];
+      for (const std::uint32_t v : {tri.a, tri.b, tri.c}) {
+        if (v < lo || v >= hi) {
+          reason = "triangle " + std::to_string(t) + " uses vertex " + std::to_string(v) +
+                   " of another part";
+          return false;
+        }
+      }
+      const MeshVertex& a = mesh.vertices[tri.a];
+      const MeshVertex& b = mesh.vertices[tri.b];
+      const MeshVertex& c = mesh.vertices[tri.c];
+      const Vector3 n = cross(minus(b, a), minus(c, a));
+      if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) {
+        reason = "triangle " + std::to_string(t) + " has zero area";
+        return false;
+      }
+      // Tetrahedra from the part's first vertex: little cancellation far from the origin.
+      const Vector3 r = minus(a, origin);
+      sixVolume += r.x * n.x + r.y * n.y + r.z * n.z;
+    }
+    if (!(sixVolume > 0.0)) {
+      reason = "part " + std::to_string(p + 1) + " has no positive volume";
+      return false;
+    }
+  }
+  if (covered != mesh.triangles.size()) {
+    reason = "triangles outside every part";
+    return false;
+  }
+
+  // One pass over the directed edges: each goes in once, and each one whose opposite is already
+  // in closes a pair. All edges are paired exactly when the pairs are half the edges.
+  const std::size_t edgeCount = 3 * mesh.triangles.size();
+  std::size_t size = 16;
+  while (size < 2 * edgeCount) size *= 2;
+  workspace.edges.assign(size, kEmpty);
+  std::size_t pairs = 0;
+  for (const MeshTriangle& tri : mesh.triangles) {
+    const std::uint32_t corners[3] = {tri.a, tri.b, tri.c};
+    for (int i = 0; i < 3; ++i) {
+      const std::uint32_t from = corners[i];
+      const std::uint32_t to = corners[(i + 1) % 3];
+      if (!insert(workspace.edges, edgeKey(from, to))) {
+        reason = "edge " + edgeText(from, to) + " runs the same way in two triangles";
+        return false;
+      }
+      pairs += contains(workspace.edges, edgeKey(to, from)) ? 1 : 0;
+    }
+  }
+  if (2 * pairs != edgeCount) {
+    for (const MeshTriangle& tri : mesh.triangles) {
+      const std::uint32_t corners[3] = {tri.a, tri.b, tri.c};
+      for (int i = 0; i < 3; ++i) {
+        const std::uint32_t from = corners[i];
+        const std::uint32_t to = corners[(i + 1) % 3];
+        if (!contains(workspace.edges, edgeKey(to, from))) {
+          reason = "edge " + edgeText(from, to) + " has no triangle on its other side";
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace clayvane

@@ -1,0 +1,65 @@
+// From a profile to the bytes of a mesh file: build, check, write. One entry for every host
+// (the command line, a web page): it takes a profile and options and gives bytes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "mesh/mesh.h"
+#include "mesh/mesh_builder.h"
+#include "mesh/mesh_check.h"
+#include "mesh/mesh_measure.h"
+#include "shape/shape_store.h"
+
+namespace clayvane {
+
+enum class MeshFormat {
+  Stl,       // binary STL, millimetres, Z up
+  StlAscii,  // ASCII STL, millimetres, Z up
+  Obj,       // OBJ, millimetres, Y up
+  Glb,       // glTF 2.0 binary, metres, Y up
+};
+
+struct MeshExportOptions {
+  int segments = kDefaultMeshSegments;
+  double scale = 1.0;  // millimetres per profile unit
+};
+
+// The build options of format's mesh: its precision and unit. Without a format, the mesh in
+// doubles and millimetres.
+MeshBuildOptions meshBuildOptions(std::optional<MeshFormat> format,
+                                  const MeshExportOptions& options);
+
+// Millimetres per unit of the mesh of format (1000 for glb's metres).
+double millimetresPerUnit(std::optional<MeshFormat> format);
+
+enum class MeshExportStatus {
+  Done,
+  Refused,      // the profile makes no closed solid, or does not fit the file's numbers
+  CheckFailed,  // the mesh failed its check: a fault of the builder, never written
+};
+
+// Everything a mesh needs between calls, so that a batch allocates once.
+struct MeshWorkspace {
+  MeshBuildWorkspace build;
+  MeshCheckWorkspace check;
+  Mesh mesh;
+};
+
+// Builds and checks the mesh of profile in workspace.mesh.
+MeshExportStatus buildCheckedMesh(const Profile& profile, const MeshBuildOptions& options,
+                                  MeshWorkspace& workspace, std::string& reason);
+
+// Appends the whole file of format for profile to out; name is the object's name in the file.
+// out is unchanged unless Done.
+MeshExportStatus appendMeshFile(const Profile& profile, MeshFormat format,
+                                const MeshExportOptions& options, std::string_view name,
+                                MeshWorkspace& workspace, std::string& out, std::string& reason);
+
+// Measures of the mesh that format would hold (in doubles without a format), in millimetres.
+MeshExportStatus measureMeshFile(const Profile& profile, std::optional<MeshFormat> format,
+                                 const MeshExportOptions& options, MeshWorkspace& workspace,
+                                 MeshMeasures& measures, std::string& reason);
+
+}  // namespace clayvane

@@ -1,0 +1,37 @@
+// Volume as the sum of signed tetrahedra from the origin, area as the sum of triangle areas.
+#include "mesh/mesh_measure.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace clayvane {
+
+MeshMeasures measureMesh(const Mesh& mesh) {
+  MeshMeasures m;
+  m.parts = mesh.parts.size();
+  m.vertices = mesh.vertices.size();
+  m.triangles = mesh.triangles.size();
+  if (!mesh.vertices.empty()) m.min = m.max = mesh.vertices.front();
+  for (const MeshVertex& v : mesh.vertices) {
+    m.min = {std::min(m.min.x, v.x), std::min(m.min.y, v.y), std::min(m.min.z, v.z)};
+    m.max = {std::max(m.max.x, v.x), std::max(m.max.y, v.y), std::max(m.max.z, v.z)};
+  }
+  double sixVolume = 0.0;
+  double twiceArea = 0.0;
+  for (const MeshTriangle& t : mesh.triangles) {
+    const MeshVertex& a = mesh.vertices[t.a];
+    const MeshVertex& b = mesh.vertices[t.b];
+    const MeshVertex& c = mesh.vertices[t.c];
+    sixVolume += a.x * (b.y * c.z - b.z * c.y) + a.y * (b.z * c.x - b.x * c.z) +
+                 a.z * (b.x * c.y - b.y * c.x);
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    twiceArea += std::sqrt(nx * nx + ny * ny + nz * nz);
+  }
+  m.volume = sixVolume / 6.0;
+  m.area = twiceArea / 2.0;
+  return m;
+}
+
+}  // namespace clayvane

@@ -1,0 +1,227 @@
+// The readers follow each format's own definition, not the exporter's code.
+#include "mesh_file_reader.h"
+
+#include <sys/wait.h>
+#include <tiny_gltf.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace clayvane::test {
+namespace {
+
+float floatAt(const std::string& bytes, std::size_t offset) {
+  std::uint32_t bits = 0;
+  for (int i = 3; i >= 0; --i)
+    bits = (bits << 8) | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(i)]);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+std::uint32_t u32At(const std::string& bytes, std::size_t offset) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i)
+    v = (v << 8) | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+// STL is Z up: the file's (X, Y, Z) is the Y-up point (X, Z, -Y).
+Point3 fromZUp(double x, double y, double z) {
+  return {x, z, -y + 0.0};
+}
+
+void fillCorners(ReadMesh& mesh, double unit) {
+  for (const auto& f : mesh.faces) {
+    std::array<Point3, 3> t;
+    for (int i = 0; i < 3; ++i) {
+      const Point3& p = mesh.vertices.at(f[static_cast<std::size_t>(i)]);
+      t[static_cast<std::size_t>(i)] = {p[0] * unit, p[1] * unit, p[2] * unit};
+    }
+    mesh.triangles.push_back(t);
+  }
+}
+
+}  // namespace
+
+ReadMesh readBinaryStl(const std::string& bytes) {
+  ReadMesh mesh;
+  if (bytes.size() < 84) {
+    mesh.error = "shorter than the header";
+    return mesh;
+  }
+  mesh.header = bytes.substr(0, 80);
+  const std::uint32_t count = u32At(bytes, 80);
+  if (bytes.size() != 84 + 50 * std::size_t{count}) {
+    mesh.error = "size does not match the triangle count";
+    return mesh;
+  }
+  for (std::uint32_t t = 0; t < count; ++t) {
+    const std::size_t at = 84 + 50 * std::size_t{t};
+    mesh.normals.push_back({floatAt(bytes, at), floatAt(bytes, at + 4), floatAt(bytes, at + 8)});
+    std::array<Point3, 3> tri;
+    for (std::size_t c = 0; c < 3; ++c) {
+      const std::size_t p = at + 12 + 12 * c;
+      tri[c] = fromZUp(floatAt(bytes, p), floatAt(bytes, p + 4), floatAt(bytes, p + 8));
+    }
+    mesh.triangles.push_back(tri);
+    if (bytes[at + 48] != 0 || bytes[at + 49] != 0) {
+      mesh.error = "attribute bytes are not zero";
+      return mesh;
+    }
+  }
+  mesh.ok = true;
+  return mesh;
+}
+
+ReadMesh readAsciiStl(const std::string& text) {
+  ReadMesh mesh;
+  std::istringstream in(text);
+  std::string word;
+  in >> word;
+  if (word != "solid") {
+    mesh.error = "no solid line";
+    return mesh;
+  }
+  in >> mesh.name;
+  while (in >> word) {
+    if (word == "endsolid") {
+      std::string name;
+      in >> name;
+      mesh.ok = name == mesh.name;
+      if (!mesh.ok) mesh.error = "endsolid names another solid";
+      return mesh;
+    }
+    if (word != "facet") break;
+    Point3 n;
+    in >> word >> n[0] >> n[1] >> n[2];
+    mesh.normals.push_back(n);
+    in >> word >> word;  // outer loop
+    std::array<Point3, 3> tri;
+    for (auto& corner : tri) {
+      double x, y, z;
+      in >> word >> x >> y >> z;
+      // 9 significant digits read back to the 32-bit float written.
+      corner = fromZUp(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    }
+    in >> word >> word;  // endloop endfacet
+    mesh.triangles.push_back(tri);
+  }
+  mesh.error = "no endsolid line";
+  return mesh;
+}
+
+ReadMesh readObj(const std::string& text) {
+  ReadMesh mesh;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string kind;
+    fields >> kind;
+    if (kind == "o") {
+      fields >> mesh.name;
+    } else if (kind == "v") {
+      Point3 p;
+      fields >> p[0] >> p[1] >> p[2];
+      mesh.vertices.push_back(p);
+    } else if (kind == "f") {
+      long a, b, c;
+      fields >> a >> b >> c;
+      const long n = static_cast<long>(mesh.vertices.size());
+      if (a < 1 || b < 1 || c < 1 || a > n || b > n || c > n) {
+        mesh.error = "face index out of range: " + line;
+        return mesh;
+      }
+      mesh.faces.push_back({static_cast<std::uint32_t>(a - 1), static_cast<std::uint32_t>(b - 1),
+                            static_cast<std::uint32_t>(c - 1)});
+    } else if (!kind.empty() && kind[0] != '#') {
+      mesh.error = "unexpected line: " + line;
+      return mesh;
+    }
+  }
+  fillCorners(mesh, 1.0);
+  mesh.ok = true;
+  return mesh;
+}
+
+ReadMesh readGlb(const std::string& bytes) {
+  ReadMesh mesh;
+  tinygltf::Model model;
+  tinygltf::TinyGLTF loader;
+  std::string warning;
+  if (!loader.LoadBinaryFromMemory(&model, &mesh.error, &warning,
+                                   reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   static_cast<unsigned int>(bytes.size()))) {
+    return mesh;
+  }
+  if (model.meshes.size() != 1 || model.nodes.size() != 1 ||
+      model.meshes[0].primitives.size() != 1) {
+    mesh.error = "not one node with one mesh of one primitive";
+    return mesh;
+  }
+  mesh.header = model.asset.generator;
+  mesh.name = model.nodes[0].name;
+  const tinygltf::Primitive& primitive = model.meshes[0].primitives[0];
+  const tinygltf::Accessor& positions =
+      model.accessors.at(static_cast<std::size_t>(primitive.attributes.at("POSITION")));
+  mesh.positionMin = positions.minValues;
+  mesh.positionMax = positions.maxValues;
+  const tinygltf::BufferView& pv =
+      model.bufferViews.at(static_cast<std::size_t>(positions.bufferView));
+  const auto& data = model.buffers.at(static_cast<std::size_t>(pv.buffer)).data;
+  const std::string blob(data.begin(), data.end());
+  for (std::size_t i = 0; i < positions.count; ++i) {
+    const std::size_t at = pv.byteOffset + positions.byteOffset + 12 * i;
+    mesh.vertices.push_back({floatAt(blob, at), floatAt(blob, at + 4), floatAt(blob, at + 8)});
+  }
+  const tinygltf::Accessor& indices =
+      model.accessors.at(static_cast<std::size_t>(primitive.indices));
+  mesh.indexComponentType = indices.componentType;
+  const tinygltf::BufferView& iv =
+      model.bufferViews.at(static_cast<std::size_t>(indices.bufferView));
+  const std::size_t size = indices.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2 : 4;
+  for (std::size_t t = 0; t + 2 < indices.count; t += 3) {
+    std::array<std::uint32_t, 3> f;
+    for (std::size_t c = 0; c < 3; ++c) {
+      const std::size_t at = iv.byteOffset + indices.byteOffset + size * (t + c);
+      f[c] = size == 2 ? static_cast<std::uint32_t>(static_cast<unsigned char>(blob[at]) |
+                                                    (static_cast<unsigned char>(blob[at + 1]) << 8))
+                       : u32At(blob, at);
+    }
+    mesh.faces.push_back(f);
+  }
+  fillCorners(mesh, 1000.0);  // metres to millimetres
+  mesh.ok = true;
+  return mesh;
+}
+
+SoupMeasures measureTriangles(const std::vector<std::array<Point3, 3>>& triangles) {
+  SoupMeasures m;
+  for (const auto& [a, b, c] : triangles) {
+    m.volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2]) +
+                 a[2] * (b[0] * c[1] - b[1] * c[0])) /
+                6.0;
+    const Point3 u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const Point3 v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const Point3 n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    m.area += std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2.0;
+  }
+  return m;
+}
+
+CommandResult runCommand(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+}  // namespace clayvane::test

@@ -1,0 +1,84 @@
+// The closed-mesh check finds each kind of fault in a mesh that was good before.
+#include <functional>
+
+#include "mesh/mesh_check.h"
+#include "mesh/mesh_export.h"
+#include "mesh_test_support.h"
+
+namespace clayvane::test {
+namespace {
+
+Mesh goodMesh(const Points& points) {
+  MeshWorkspace workspace;
+  std::string reason;
+  EXPECT_EQ(buildCheckedMesh(profileFrom(points), doubles(6), workspace, reason),
+            MeshExportStatus::Done);
+  return workspace.mesh;
+}
+
+struct FaultCase {
+  const char* name;
+  std::function<void(Mesh&)> spoil;
+  const char* reasonPart;  // a piece of the reason
+};
+
+TEST(MeshCheck, FindsEveryKindOfFault) {
+  const FaultCase faults[] = {
+      {"one triangle turned over", [](Mesh& m) { std::swap(m.triangles[3].b, m.triangles[3].c); },
+       "edge "},
+      {"one triangle missing",
+       [](Mesh& m) {
+         m.triangles.erase(m.triangles.begin() + 4);
+         --m.parts[0].triangleCount;
+       },
+       "edge "},
+      {"one triangle twice",
+       [](Mesh& m) {
+         m.triangles.insert(m.triangles.begin(), m.triangles[0]);
+         ++m.parts[0].triangleCount;
+       },
+       "edge "},
+      {"a zero-area triangle",
+       [](Mesh& m) { m.vertices[m.triangles[2].b] = m.vertices[m.triangles[2].a]; },
+       "has zero area"},
+      {"a repeated corner", [](Mesh& m) { m.triangles[5].c = m.triangles[5].a; },
+       "triangle 5 has zero area"},
+      {"all turned inside out",
+       [](Mesh& m) {
+         for (MeshTriangle& t : m.triangles) std::swap(t.b, t.c);
+       },
+       "part 1 has no positive volume"},
+      {"an unwelded seam vertex",
+       [](Mesh& m) {
+         m.vertices.push_back(m.vertices[m.triangles[0].b]);
+         ++m.parts[0].vertexCount;
+         m.triangles[0].b = static_cast<std::uint32_t>(m.vertices.size() - 1);
+       },
+       "edge "},
+  };
+  for (const FaultCase& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    Mesh mesh = goodMesh({{0, 40}, {60, 80}, {90, 200}, {0, 260}});
+    MeshCheckWorkspace workspace;
+    std::string reason;
+    ASSERT_TRUE(checkMesh(mesh, workspace, reason)) << reason;
+    fault.spoil(mesh);
+    EXPECT_FALSE(checkMesh(mesh, workspace, reason));
+    EXPECT_NE(reason.find(fault.reasonPart), std::string::npos) << reason;
+  }
+}
+
+TEST(MeshCheck, AnEdgeSharedBetweenPartsFails) {
+  Mesh mesh = goodMesh({{50, 20}, {80, 60}, {0, 100}, {70, 150}, {40, 190}});
+  ASSERT_EQ(mesh.parts.size(), 2u);
+  MeshCheckWorkspace workspace;
+  std::string reason;
+  ASSERT_TRUE(checkMesh(mesh, workspace, reason)) << reason;
+  // The second part's first triangle borrows a vertex of the first part.
+  mesh.triangles[mesh.parts[1].firstTriangle].a = 0;
+  EXPECT_FALSE(checkMesh(mesh, workspace, reason));
+  EXPECT_NE(reason.find("of another part"), std::string::npos) << reason;
+}
+
+}  // namespace
+}  // namespace clayvane::test
