@@ -62,15 +62,25 @@ class AppWindowTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  // Presses and releases an X button over a page pixel, held long enough for a poll to see it.
+  // The arrow's left edge: a white column one pixel right of the hot spot, rows 2 to 7 below.
+  bool pointerAt(const Screenshot& shot, int x, int y) const {
+    for (int dy = 2; dy <= 7; ++dy)
+      if (at(shot, picture, x + 1, y + dy) != kColours[15]) return false;
+    return true;
+  }
+
+  bool movePointer(int x, int y) {
+    return session->xdotool({"mousemove", "--sync", "--window", std::to_string(window),
+                             std::to_string(windowXOf(picture, x)),
+                             std::to_string(windowYOf(picture, y))});
+  }
+
+  // Presses and releases an X button over a page pixel. Nothing needs waiting for: the press
+  // carries its own position, and the input state keeps it until a screen reads the buttons,
+  // however quick the click.
   void clickPage(int x, int y, int button) {
-    ASSERT_TRUE(session->xdotool({"mousemove", "--sync", "--window", std::to_string(window),
-                                  std::to_string(windowXOf(picture, x)),
-                                  std::to_string(windowYOf(picture, y))}));
-    std::this_thread::sleep_for(100ms);
-    ASSERT_TRUE(session->xdotool({"mousedown", std::to_string(button)}));
-    std::this_thread::sleep_for(150ms);
-    ASSERT_TRUE(session->xdotool({"mouseup", std::to_string(button)}));
+    ASSERT_TRUE(movePointer(x, y));
+    ASSERT_TRUE(session->xdotool({"click", std::to_string(button)}));
   }
 
   std::optional<XSession> session;
@@ -136,17 +146,6 @@ TEST_F(AppWindowTest, ThePointerNeverVanishesWhileTheMouseMoves) {
     return at(s, picture, 50, 200) == kBlue && at(s, picture, 319, 200) == kLightRed;
   }));
 
-  // The arrow's left edge: a white column one pixel right of the hot spot, rows 2 to 7 below.
-  const auto pointerAt = [&](const Screenshot& s, int x, int y) {
-    for (int dy = 2; dy <= 7; ++dy)
-      if (at(s, picture, x + 1, y + dy) != kColours[15]) return false;
-    return true;
-  };
-  const auto movePointer = [&](int x, int y) {
-    return session->xdotool({"mousemove", "--sync", "--window", std::to_string(window),
-                             std::to_string(windowXOf(picture, x)),
-                             std::to_string(windowYOf(picture, y))});
-  };
   int x = 420;
   int y = 120;
   ASSERT_TRUE(movePointer(x, y));

@@ -1,10 +1,12 @@
-// Child processes over fork and exec, with non-blocking pipes read through poll.
+// Child processes over fork and exec, with non-blocking pipes read through poll and the end of
+// the child seen through a pidfd.
 #include "host_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,28 +33,32 @@ int decodeStatus(int raw) {
 
 }  // namespace
 
-std::optional<Child> Child::start(const std::vector<std::string>& argv,
-                                  const Environment& changes) {
+std::optional<Child> Child::start(const std::vector<std::string>& argv, const Environment& changes,
+                                  ErrorOutput errors) {
   int out[2];
-  int err[2];
+  int err[2] = {-1, -1};
   if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-  if (pipe2(err, O_CLOEXEC) != 0) {
+  if (errors == ErrorOutput::Keep && pipe2(err, O_CLOEXEC) != 0) {
     close(out[0]);
     close(out[1]);
     return std::nullopt;
   }
+  const auto closeAll = [&] {
+    for (int fd : {out[0], out[1], err[0], err[1]})
+      if (fd >= 0) close(fd);
+  };
   const pid_t pid = fork();
   if (pid < 0) {
-    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    closeAll();
     return std::nullopt;
   }
   if (pid == 0) {
     // The child ends with the test, even when the test is killed.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    const int devNull = open("/dev/null", O_RDONLY);
+    const int devNull = open("/dev/null", O_RDWR);
     if (devNull >= 0) dup2(devNull, STDIN_FILENO);
+    dup2(errors == ErrorOutput::Keep ? err[1] : devNull, STDERR_FILENO);
     for (const auto& [name, value] : changes) {
       if (value) {
         setenv(name.c_str(), value->c_str(), 1);
@@ -67,22 +73,29 @@ std::optional<Child> Child::start(const std::vector<std::string>& argv,
     _exit(127);
   }
   close(out[1]);
-  close(err[1]);
   fcntl(out[0], F_SETFL, O_NONBLOCK);
-  fcntl(err[0], F_SETFL, O_NONBLOCK);
-  return Child(pid, out[0], err[0]);
+  if (err[1] >= 0) {
+    close(err[1]);
+    fcntl(err[0], F_SETFL, O_NONBLOCK);
+  }
+  // The child is not reaped before the pidfd is open, so the pid cannot name another process.
+  // (Called by number: glibc 2.36 declares pidfd_open without C linkage.)
+  const int exitFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  return Child(pid, out[0], err[0], exitFd);
 }
 
 Child::Child(Child&& other) noexcept
     : pid_(other.pid_),
       out_(other.out_),
       err_(other.err_),
+      exitFd_(other.exitFd_),
       outBuffer_(std::move(other.outBuffer_)),
       errBuffer_(std::move(other.errBuffer_)),
       status_(other.status_) {
   other.pid_ = -1;
   other.out_ = -1;
   other.err_ = -1;
+  other.exitFd_ = -1;
 }
 
 Child::~Child() {
@@ -97,6 +110,7 @@ Child::~Child() {
   }
   if (out_ >= 0) close(out_);
   if (err_ >= 0) close(err_);
+  if (exitFd_ >= 0) close(exitFd_);
 }
 
 // Reads what is available on fd into buffer, waiting until the deadline for something;
@@ -160,12 +174,20 @@ std::optional<int> Child::wait(std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   while (running()) {
     if (Clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (exitFd_ >= 0) {
+      // The pidfd becomes readable when the child ends.
+      pollfd p{exitFd_, POLLIN, 0};
+      if (poll(&p, 1, msLeft(deadline)) < 0 && errno != EINTR) return std::nullopt;
+    } else {
+      // A kernel without pidfds: look again shortly.
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
   return status_;
 }
 
 std::string Child::errorOutput() {
+  if (err_ < 0) return errBuffer_;
   while (fill(err_, errBuffer_, Clock::now())) {
     pollfd p{err_, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) break;

@@ -1,5 +1,6 @@
-// Child processes for the window tests: start a program with its output on pipes, read its
-// lines with a deadline, wait for its exit status; run a tool and take its output.
+// Child processes for the window tests: start a program (no shell between) with its output on
+// pipes, read its lines with a deadline, wait for its exit status; run a tool and take its
+// output.
 #pragma once
 
 #include <sys/types.h>
@@ -14,11 +15,16 @@ namespace clayvane::wintest {
 
 using Environment = std::map<std::string, std::optional<std::string>>;  // nullopt: unset
 
+// Where a child's standard error goes: a pipe read by errorOutput(), or nowhere (for a chatty
+// server whose messages nobody reads, which would otherwise fill the pipe and stall it).
+enum class ErrorOutput { Keep, Discard };
+
 class Child {
  public:
   // Starts argv[0] (searched on PATH) with the environment changed as given.
   static std::optional<Child> start(const std::vector<std::string>& argv,
-                                    const Environment& changes = {});
+                                    const Environment& changes = {},
+                                    ErrorOutput errors = ErrorOutput::Keep);
   Child(Child&& other) noexcept;
   Child& operator=(Child&&) = delete;
   Child(const Child&) = delete;
@@ -39,12 +45,14 @@ class Child {
   std::string errorOutput();
 
  private:
-  Child(pid_t pid, int out, int err) : pid_(pid), out_(out), err_(err) {}
+  Child(pid_t pid, int out, int err, int exitFd)
+      : pid_(pid), out_(out), err_(err), exitFd_(exitFd) {}
   bool fill(int fd, std::string& buffer, std::chrono::steady_clock::time_point deadline);
 
   pid_t pid_ = -1;
   int out_ = -1;
-  int err_ = -1;
+  int err_ = -1;     // -1 when standard error is discarded
+  int exitFd_ = -1;  // a pidfd, readable once the child has ended
   std::string outBuffer_;
   std::string errBuffer_;
   std::optional<int> status_;

@@ -2,7 +2,7 @@
 // page positions and PC key codes; Alt+Enter never reaches the key buffer.
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <chrono>
 
 #include "window_fixture.h"
 
@@ -114,13 +114,18 @@ TEST_F(InputTest, KeysGivePcKeyCodes) {
   EXPECT_TRUE(probe->running());
 }
 
+// The key stays held while later input comes in: the probe reports a pointer move made while
+// the key is down, and only then, after the release, "held 0".
 TEST_F(InputTest, AHeldKeyIsHeldUntilReleased) {
+  moveTo(200, 480);
+  expectLine("buttons 0 x 100 y 175");
   ASSERT_TRUE(xdotool({"keydown", "a"}));
   EXPECT_EQ(nextKey(), "key 97");
   expectLine("held 1");
-  std::this_thread::sleep_for(100ms);
+  moveTo(400, 480);
+  EXPECT_EQ(nextLine(), "buttons 0 x 200 y 175");
   ASSERT_TRUE(xdotool({"keyup", "a"}));
-  expectLine("held 0");
+  EXPECT_EQ(nextLine(), "held 0");
 }
 
 TEST_F(InputTest, TheHostsKeyRepeatIsIgnored) {
@@ -128,12 +133,20 @@ TEST_F(InputTest, TheHostsKeyRepeatIsIgnored) {
   ASSERT_TRUE(session->setHostKeyRepeat(100, 20));
   ASSERT_TRUE(xdotool({"key", "s"}));
   ASSERT_EQ(nextKey(), "key 115");
+  KeyWatch keys(session->display(), window);
+  ASSERT_TRUE(keys.ok());
+  const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(xdotool({"keydown", "a"}));
   EXPECT_EQ(nextKey(), "key 97");
-  std::this_thread::sleep_for(600ms);
+  // The press and three of the host's repeats reach the window, long before the services'
+  // own repeat is due.
+  EXPECT_TRUE(keys.waitForPresses(4, 700ms)) << "the host did not repeat the held key";
   ASSERT_TRUE(xdotool({"keyup", "a"}));
+  const auto heldMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
   ASSERT_TRUE(xdotool({"key", "z"}));
-  EXPECT_EQ(nextKey(), "key 122");  // no repeated a in between
+  // No repeated a in between (the services' own repeat comes only after a key held for 1 s).
+  EXPECT_EQ(nextKey(), "key 122") << "the key was held for " << heldMs.count() << " ms";
 }
 
 TEST_F(InputTest, AltEnterTogglesFullScreenAndGivesNoKeyCode) {

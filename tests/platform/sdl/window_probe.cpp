@@ -1,10 +1,10 @@
 // A small program for the window tests and the window benchmark: draws a known pattern, then
 // polls the device services the way a screen does and prints every change it sees, one line
 // each ("buttons 1 x 100 y 50", "key 97", "key 0 72"); after a key it waits for the release
-// ("held 1", "held 0") when the key is still down. Keys: q quits, c fills page 0
-// with the next colour, p shows the other page, r confines the mouse to (100, 50)-(200, 150), s
-// sets the slowest key repeat. With --clicks a mouse button press also fills page 0 with the next
-// colour.
+// ("held 1", "held 0") when the key is still down, reporting mouse changes meanwhile. Keys: q
+// quits, c fills page 0 with the next colour, p shows the other page, r confines the mouse to (100,
+// 50)-(200, 150), s sets the slowest key repeat. With --clicks a mouse button press also fills page
+// 0 with the next colour.
 #include <cstdio>
 #include <cstring>
 
@@ -48,6 +48,32 @@ void say(const char* line) {
   std::fflush(stdout);
 }
 
+struct MouseState {
+  int buttons = -1;
+  int x = -1;
+  int y = -1;
+};
+
+MouseState readMouse() {
+  mouseMoved();
+  return {mouseButtons(), mouseX(), mouseY()};
+}
+
+int fillColour = 0;
+
+// Prints what changed since last; with clicksFill a new button press fills page 0.
+void reportMouse(MouseState& last, const MouseState& now, bool clicksFill) {
+  if (now.buttons == last.buttons && now.x == last.x && now.y == last.y) return;
+  if (clicksFill && (now.buttons & ~last.buttons & 7) != 0 && last.buttons >= 0) {
+    fillColour = (fillColour + 1) % 16;
+    fillPage(fillColour);
+  }
+  last = now;
+  char line[64];
+  std::snprintf(line, sizeof line, "buttons %d x %d y %d", now.buttons, now.x, now.y);
+  say(line);
+}
+
 int run(bool clicksFill) {
   initgraph(kVgaDriver, kVgaMedMode, "");
   drawPattern();
@@ -56,27 +82,10 @@ int run(bool clicksFill) {
   say(line);
   setMouseRange(0, 0, getmaxx(), getmaxy());
 
-  int fillColour = 0;
-  int buttons = -1;
-  int x = -1;
-  int y = -1;
+  MouseState mouse;
   bool ready = false;
   for (;;) {
-    mouseMoved();
-    const int b = mouseButtons();
-    const int mx = mouseX();
-    const int my = mouseY();
-    if (b != buttons || mx != x || my != y) {
-      if (clicksFill && (b & ~buttons & 7) != 0 && buttons >= 0) {
-        fillColour = (fillColour + 1) % 16;
-        fillPage(fillColour);
-      }
-      buttons = b;
-      x = mx;
-      y = my;
-      std::snprintf(line, sizeof line, "buttons %d x %d y %d", b, mx, my);
-      say(line);
-    }
+    reportMouse(mouse, readMouse(), clicksFill);
     if (keyPressed()) {
       const int code = readKey();
       if (code == 0) {
@@ -98,7 +107,11 @@ int run(bool clicksFill) {
       // Like a screen that waits for the key's release after acting on it.
       if (keyHeld()) {
         say("held 1");
-        while (keyHeld()) {
+        for (;;) {
+          // A change is reported here only when the key is still held after it came.
+          const MouseState now = readMouse();
+          if (!keyHeld()) break;
+          reportMouse(mouse, now, clicksFill);
         }
         say("held 0");
       }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <thread>
 
 #include "platform/vase_icon.h"
 #include "window_fixture.h"
@@ -155,18 +154,23 @@ TEST_F(PictureTest, PresentsTheVisiblePageAfterFlipsOnly) {
   ASSERT_TRUE(xdotool({"key", "p"}));
   expectShows(1280, 960, [](int, int) { return probe::kPageOneColour; });
 
-  // Drawing on the hidden page leaves the picture alone.
+  // Drawing on the hidden page leaves the picture alone. The fill is over once the probe has
+  // read the next key: the picture then (a frame presented on the fill would be in it) and a
+  // frame the program must present after the fill, for a new window size, show page 1.
   ASSERT_TRUE(xdotool({"key", "c"}));
   expectLine("key 99");
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(xdotool({"key", "z"}));
+  expectLine("key 122");
   const auto shot = session->capture(window);
   ASSERT_TRUE(shot);
-  EXPECT_TRUE(comparePicture(*shot, expectedPicture(1280, 960), [](int, int) {
-                return probe::kPageOneColour;
-              }).empty());
+  const auto failures = comparePicture(*shot, expectedPicture(1280, 960),
+                                       [](int, int) { return probe::kPageOneColour; });
+  EXPECT_TRUE(failures.empty()) << "after the fill of the hidden page: " << failures.front();
+  ASSERT_TRUE(xdotool({"windowsize", "--sync", windowId(), "960", "720"}));
+  expectShows(960, 720, [](int, int) { return probe::kPageOneColour; });
 
   ASSERT_TRUE(xdotool({"key", "p"}));
-  expectShows(1280, 960, [](int, int) { return 1; });  // page 0, filled with colour 1 by 'c'
+  expectShows(960, 720, [](int, int) { return 1; });  // page 0, filled with colour 1 by 'c'
 }
 
 // The window carries the vase as its icon: 48 x 48, opaque pixels in the 16 colours only,

@@ -5,10 +5,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <png.h>
+#include <poll.h>
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 namespace clayvane::wintest {
 namespace {
@@ -27,6 +27,18 @@ std::uint32_t channel(std::uint32_t pixel, std::uint32_t mask) {
   while (((mask >> shift) & 1u) == 0) ++shift;
   const std::uint32_t max = mask >> shift;
   return ((pixel & mask) >> shift) * 255u / max;
+}
+
+// Waits until the connection has an event queued or the deadline passes; false at the deadline.
+bool waitForEvent(Display* display, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    if (XPending(display) > 0) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{ConnectionNumber(display), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left.count()));
+  }
 }
 
 }  // namespace
@@ -93,8 +105,8 @@ std::optional<XSession> XSession::start(int width, int height) {
   // -displayfd picks a free display number and writes it to our pipe.
   // Its chatter on standard error (keymap warnings) is dropped.
   auto server = Child::start(
-      {"sh", "-c",
-       "exec Xvfb -displayfd 1 -screen 0 " + screen + " -nolisten tcp -noreset 2>/dev/null"});
+      {"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
+      ErrorOutput::Discard);
   if (!server) return std::nullopt;
   const auto number = server->readLine(std::chrono::seconds(20));
   if (!number || number->empty()) return std::nullopt;
@@ -165,20 +177,40 @@ std::optional<bool> RootWatch::nextFullscreenRequest(unsigned long window,
   const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
   const Atom fullscreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    while (XPending(display_) > 0) {
-      XEvent event;
-      XNextEvent(display_, &event);
-      if (event.type != ClientMessage || event.xclient.window != window ||
-          event.xclient.message_type != state)
-        continue;
-      const auto& data = event.xclient.data.l;
-      if (static_cast<Atom>(data[1]) == fullscreen || static_cast<Atom>(data[2]) == fullscreen)
-        return data[0] == 1;  // 1 add, 0 remove
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (waitForEvent(display_, deadline)) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type != ClientMessage || event.xclient.window != window ||
+        event.xclient.message_type != state)
+      continue;
+    const auto& data = event.xclient.data.l;
+    if (static_cast<Atom>(data[1]) == fullscreen || static_cast<Atom>(data[2]) == fullscreen)
+      return data[0] == 1;  // 1 add, 0 remove
   }
   return std::nullopt;
+}
+
+KeyWatch::KeyWatch(const std::string& display, unsigned long window)
+    : display_(XOpenDisplay(display.c_str())) {
+  if (!display_) return;
+  XSelectInput(display_, window, KeyPressMask);
+  XSync(display_, False);
+}
+
+KeyWatch::~KeyWatch() {
+  if (display_) XCloseDisplay(display_);
+}
+
+bool KeyWatch::waitForPresses(int count, std::chrono::milliseconds timeout) {
+  if (!display_) return false;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (presses_ < count) {
+    if (!waitForEvent(display_, deadline)) return false;
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == KeyPress) ++presses_;
+  }
+  return true;
 }
 
 bool XSession::requestClose(unsigned long window) const {

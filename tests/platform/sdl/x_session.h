@@ -47,6 +47,24 @@ class RootWatch {
   _XDisplay* display_ = nullptr;
 };
 
+// Watches the key presses that reach a window (the X server lets several clients see them),
+// the server's own repeats of a held key included.
+class KeyWatch {
+ public:
+  KeyWatch(const std::string& display, unsigned long window);
+  ~KeyWatch();
+  KeyWatch(const KeyWatch&) = delete;
+  KeyWatch& operator=(const KeyWatch&) = delete;
+  bool ok() const { return display_ != nullptr; }
+  // Waits until the window has had count key presses since the watch began; false when they
+  // do not come in time.
+  bool waitForPresses(int count, std::chrono::milliseconds timeout);
+
+ private:
+  _XDisplay* display_ = nullptr;
+  int presses_ = 0;
+};
+
 class XSession {
  public:
   // Starts Xvfb on a free display with one screen of the given size.
