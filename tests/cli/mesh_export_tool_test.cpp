@@ -89,7 +89,7 @@ std::vector<std::string> with(std::vector<std::string> a, const std::vector<std:
 
 // admesh reads the STL and finds nothing to repair.
 void expectAdmeshAccepts(const fs::path& stl, int parts) {
-  const CommandResult r = runCommand(std::string(CLAYVANE_ADMESH) + " '" + stl.string() + "'");
+  const CommandResult r = runCommand(CLAYVANE_ADMESH, {stl.string()});
   ASSERT_EQ(r.status, 0) << r.output;
   const std::pair<const char*, int> expected[] = {
       {"Number of parts\\s*:\\s*(\\d+)", parts},
@@ -115,9 +115,9 @@ void expectValidatorAccepts(const std::vector<fs::path>& glbs) {
   const fs::path tool = fs::path(CLAYVANE_SOURCE_DIR) / "tests/tools/gltf-validator";
   ASSERT_TRUE(fs::exists(tool / "node_modules/gltf-validator/package.json"))
       << "the glTF validator is not installed: run npm ci in " << tool << " (scripts/test.sh does)";
-  std::string command = std::string(CLAYVANE_NODE) + " '" + (tool / "validate.js").string() + "'";
-  for (const fs::path& glb : glbs) command += " '" + glb.string() + "'";
-  const CommandResult r = runCommand(command);
+  std::vector<std::string> args{(tool / "validate.js").string()};
+  for (const fs::path& glb : glbs) args.push_back(glb.string());
+  const CommandResult r = runCommand(CLAYVANE_NODE, args);
   EXPECT_EQ(r.status, 0) << r.output;
   for (const fs::path& glb : glbs)
     EXPECT_NE(r.output.find(glb.string() + ": errors 0, warnings 0"), std::string::npos)

@@ -1,11 +1,10 @@
 // The readers follow each format's own definition, not the exporter's code.
 #include "mesh_file_reader.h"
+#include "support/child_process.h"
 
-#include <sys/wait.h>
 #include <tiny_gltf.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -212,16 +211,10 @@ SoupMeasures measureTriangles(const std::vector<std::array<Point3, 3>>& triangle
   return m;
 }
 
-CommandResult runCommand(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+CommandResult runCommand(const std::filesystem::path& program,
+                         const std::vector<std::string>& args) {
+  const ChildRun child = runChild(program, args, std::filesystem::current_path());
+  return {child.exitCode, child.out + child.err};
 }
 
 }  // namespace clayvane::test

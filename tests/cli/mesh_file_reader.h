@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,12 @@ struct SoupMeasures {
 };
 SoupMeasures measureTriangles(const std::vector<std::array<Point3, 3>>& triangles);
 
-// Runs a shell command, giving its exit status and standard output (stderr joined in).
+// Runs a program (no shell), giving its exit status and standard output (stderr joined in).
 struct CommandResult {
   int status = -1;
   std::string output;
 };
-CommandResult runCommand(const std::string& command);
+CommandResult runCommand(const std::filesystem::path& program,
+                         const std::vector<std::string>& args);
 
 }  // namespace clayvane::test
