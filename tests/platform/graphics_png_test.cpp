@@ -31,22 +31,21 @@ TEST_F(PagePngTest, PageIsWrittenAsA16ColourIndexedPicture) {
   const std::string path = (dir_ / "page.png").string();
   ASSERT_TRUE(headless::writePagePng(1, path));
 
+  // The file's own colour map: 16 entries.
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-  EXPECT_EQ(image.width, 640u);
-  EXPECT_EQ(image.height, 350u);
   EXPECT_TRUE(image.format & PNG_FORMAT_FLAG_COLORMAP);
   EXPECT_EQ(image.colormap_entries, 16u);
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+  png_image_free(&image);
+
+  // Every pixel reads back as the colour it was drawn in.
+  const auto page = readPngPage(path);
+  ASSERT_TRUE(page.has_value()) << "a 640 x 350 picture of the sixteen screen colours";
   for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const auto& want = kScreenColours[static_cast<std::size_t>((x / 7 + y / 5) % 16)];
-      const std::size_t at = static_cast<std::size_t>(y * kScreenWidth + x) * 3;
-      ASSERT_EQ((std::array<int, 3>{rgb[at], rgb[at + 1], rgb[at + 2]}), want) << x << "," << y;
-    }
+    for (int x = 0; x < kScreenWidth; ++x)
+      ASSERT_EQ((*page)[static_cast<std::size_t>(y * kScreenWidth + x)], (x / 7 + y / 5) % 16)
+          << x << "," << y;
   }
 
   // Four bits a pixel: the file's IHDR says bit depth 4, colour type 3 (palette).
