@@ -63,6 +63,7 @@ std::string temporaryStem(const std::string& target) {
   return directoryOf(target) + "/" + std::string(kTemporaryPrefix) + base;
 }
 
+#if defined(RENAME_NOREPLACE)
 // Renames from into to only when to does not exist; falls back to a hard link where the file
 // system has no such rename.
 bool renameNoReplace(const std::string& from, const std::string& to) {
@@ -72,6 +73,20 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
   ::unlink(from.c_str());
   return true;
 }
+#else
+// The browser toolchain's C library has neither renameat2 nor hard links. Its program runs on
+// one thread and is the only writer of its folder, so a look before the rename keeps an
+// existing target.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  if (errno != ENOENT) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+#endif
 
 }  // namespace
 
