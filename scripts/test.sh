@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once plainly (window tests included), once under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the shape-file fuzzer for 30 seconds.
+# The browser build (emscripten, installed when missing) comes first, so that the plain build
+# finds it and runs the parity tests of its replay program under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
 root=$(pwd)
+
+echo "== browser build"
+bash scripts/web.sh
 
 echo "== plain build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
