@@ -28,6 +28,8 @@ std::string baseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+CommitHook commitHook = nullptr;
+
 constexpr std::size_t kUniqueChars = 8;
 constexpr int kMaxCreateAttempts = 100;
 
@@ -139,14 +141,20 @@ bool AtomicFile::commit(bool sync, ExistingTarget existing) {
   if (ok) {
     ok = existing == ExistingTarget::Replace ? ::rename(tempPath_.c_str(), target_.c_str()) == 0
                                              : renameNoReplace(tempPath_, target_);
+    if (ok) {
+      tempPath_.clear();
+      return commitHook == nullptr || commitHook(target_);
+    }
   }
-  if (!ok) {
-    const int saved = errno;
-    ::unlink(tempPath_.c_str());
-    errno = saved;
-  }
+  const int saved = errno;
+  ::unlink(tempPath_.c_str());
+  errno = saved;
   tempPath_.clear();
-  return ok;
+  return false;
+}
+
+void setCommitHook(CommitHook hook) {
+  commitHook = hook;
 }
 
 void AtomicFile::discard() {

@@ -43,6 +43,12 @@ class AtomicFile {
   std::string tempPath_;
 };
 
+// Called after the rename of every commit; a false answer (errno set) fails that commit, though
+// the file stays in place. A backend whose storage keeps files only once told to (the browser's)
+// makes each completed file last there.
+using CommitHook = bool (*)(const std::string& target);
+void setCommitHook(CommitHook hook);
+
 // Temporary files start with this prefix, which no 8.3 directory listing can show.
 inline constexpr std::string_view kTemporaryPrefix = ".clayvane-tmp-";
 
