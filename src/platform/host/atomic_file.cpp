@@ -28,8 +28,6 @@ std::string baseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-CommitHook commitHook = nullptr;
-
 constexpr std::size_t kUniqueChars = 8;
 constexpr int kMaxCreateAttempts = 100;
 
@@ -143,7 +141,7 @@ bool AtomicFile::commit(bool sync, ExistingTarget existing) {
                                              : renameNoReplace(tempPath_, target_);
     if (ok) {
       tempPath_.clear();
-      return commitHook == nullptr || commitHook(target_);
+      return afterCommit(target_);
     }
   }
   const int saved = errno;
@@ -153,8 +151,8 @@ bool AtomicFile::commit(bool sync, ExistingTarget existing) {
   return false;
 }
 
-void setCommitHook(CommitHook hook) {
-  commitHook = hook;
+__attribute__((weak)) bool afterCommit(const std::string&) {
+  return true;
 }
 
 void AtomicFile::discard() {

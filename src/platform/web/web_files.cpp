@@ -19,19 +19,11 @@ namespace {
 
 constexpr const char* kDriveFolder = "/CLAYVANE";
 
-bool syncAfterCommit(const std::string&) {
-  const bool stored = clayvane_js_sync() != 0;
-  clayvane_js_files_changed();
-  if (!stored) errno = ENOSPC;
-  return stored;
-}
-
 }  // namespace
 
 bool openDrive() {
   if (clayvane_js_mount(kDriveFolder) == 0) return false;
   if (::chdir(kDriveFolder) != 0) return false;
-  setCommitHook(syncAfterCommit);
   return true;
 }
 
@@ -40,6 +32,19 @@ void showEnded(int status) {
 }
 
 }  // namespace clayvane::web
+
+namespace clayvane {
+
+// Writes the folder to IndexedDB after every completed file's rename (not before, or only the
+// temporary file would survive a reload); a refused or failed sync fails the write.
+bool afterCommit(const std::string&) {
+  const bool stored = clayvane_js_sync() != 0;
+  clayvane_js_files_changed();
+  if (!stored) errno = ENOSPC;
+  return stored;
+}
+
+}  // namespace clayvane
 
 // For the file panel: whether bytes are a valid shape file (1) or not (0).
 extern "C" EMSCRIPTEN_KEEPALIVE int clayvane_web_valid_shape(const std::uint8_t* bytes, int size) {

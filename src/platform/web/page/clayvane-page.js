@@ -20,8 +20,8 @@
   // The largest 4:3 picture that fits, in whole device pixels so that it stays sharp.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const room = canvas.parentElement.getBoundingClientRect();
-    const availW = Math.max(320, room.width);
+    const panel = document.getElementById('panel').getBoundingClientRect();
+    const availW = Math.max(320, window.innerWidth - panel.width - 36);
     const availH = Math.max(240, window.innerHeight - 16);
     let w = Math.min(availW, availH * 4 / 3);
     w = Math.floor(w * ratio / 4) * 4 / ratio;
@@ -222,6 +222,7 @@
           location.pathname + location.search + '">Start CLAYVANE 3D again</a></p>');
       },
       onRuntimeInitialized: () => { listFiles(); },
+      onPresent: () => { window.clayvanePresents = (window.clayvanePresents || 0) + 1; },
       print: (t) => console.log(t),
       printErr: (t) => console.error(t),
     };
