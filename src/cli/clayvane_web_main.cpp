@@ -10,7 +10,7 @@
 #include "platform/web/web.h"
 
 int main() {
-  if (!clayvane::web::openDrive()) {
+  if (!clayvane::web::startPage()) {
     clayvane::writeConsoleLine("clayvane: the browser's storage cannot be opened");
     clayvane::web::showEnded(1);
     std::exit(1);

@@ -18,9 +18,9 @@
 
 namespace clayvane::web {
 
-// Mounts the stored folder, loads it and makes it the current directory; false when the
-// storage cannot be opened.
-bool openDrive();
+// Takes the page's settings (?mouse=off starts without a mouse), then mounts the stored folder,
+// loads it and makes it the current directory; false when the storage cannot be opened.
+bool startPage();
 
 // Shows the page that says the program has ended, with its status.
 void showEnded(int status);

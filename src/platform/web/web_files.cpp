@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/host/atomic_file.h"
+#include "platform/input_feed.h"
 #include "platform/web/web.h"
 #include "platform/web/web_internal.h"
 #include "shapefile/shape_codec.h"
@@ -21,7 +22,8 @@ constexpr const char* kDriveFolder = "/CLAYVANE";
 
 }  // namespace
 
-bool openDrive() {
+bool startPage() {
+  if (clayvane_js_mouse_off() != 0) feedMousePresent(false);
   if (clayvane_js_mount(kDriveFolder) == 0) return false;
   if (::chdir(kDriveFolder) != 0) return false;
   return true;

@@ -55,9 +55,6 @@ void handle(const std::int32_t* event, double nowMs) {
       feedAllKeysUp();
       queueMouse({true, 0, 0, 0}, nowMs);
       break;
-    case EventKind::MouseOff:
-      feedMousePresent(false);
-      break;
   }
 }
 

@@ -13,7 +13,6 @@ enum class EventKind : std::int32_t {
   KeyDown = 3,     // usage, character, modifier bits
   KeyUp = 4,       // usage
   ReleaseAll = 5,  // focus lost, or a release outside the canvas
-  MouseOff = 6,    // the page was opened with ?mouse=off
 };
 
 // Takes the queued events into the input state; true when there were any.
@@ -40,6 +39,8 @@ int clayvane_js_sync();
 // Mounts and loads the stored folder at path; 1 when done.
 int clayvane_js_mount(const char* path);
 void clayvane_js_ended(int status);
+// 1 when the page was opened with ?mouse=off.
+int clayvane_js_mouse_off();
 // The page's file panel: the folder changed.
 void clayvane_js_files_changed();
 }

@@ -33,6 +33,7 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       };
       if (Module['clayvaneQueue'].length > 0) ms = 0;
+      if (Module['onSleep']) Module['onSleep'](ms);
       timer = setTimeout(finish, ms);
       Module['clayvaneWake'] = finish;
       if (wantFrame) {
@@ -79,6 +80,10 @@ mergeInto(LibraryManager.library, {
         wakeUp(error ? 0 : 1);
       });
     });
+  },
+
+  clayvane_js_mouse_off: function () {
+    return new URLSearchParams(location.search).get('mouse') === 'off' ? 1 : 0;
   },
 
   clayvane_js_ended: function (status) {

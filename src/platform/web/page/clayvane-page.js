@@ -7,7 +7,6 @@
   const HEIGHT = 350;
   const DRIVE = '/CLAYVANE';
   const MAX_UPLOAD = 1024 * 1024;
-  const params = new URLSearchParams(location.search);
   const canvas = document.getElementById('canvas');
   const queue = [];
 
@@ -15,7 +14,7 @@
     queue.push(kind, a | 0, b | 0, c | 0);
     if (window.Module && Module.clayvaneWake) Module.clayvaneWake();
   }
-  const Move = 1, Buttons = 2, KeyDown = 3, KeyUp = 4, ReleaseAll = 5, MouseOff = 6;
+  const Move = 1, Buttons = 2, KeyDown = 3, KeyUp = 4, ReleaseAll = 5;
 
   // The largest 4:3 picture that fits, in whole device pixels so that it stays sharp.
   function fitCanvas() {
@@ -55,7 +54,6 @@
 
   let leftAlt = false;
   function installInput() {
-    if (params.get('mouse') === 'off') post(MouseOff);
     const toPage = (e) => {
       const r = canvas.getBoundingClientRect();
       const x = Math.floor((e.clientX - r.left) * WIDTH / r.width);
@@ -222,6 +220,7 @@
           location.pathname + location.search + '">Start CLAYVANE 3D again</a></p>');
       },
       onRuntimeInitialized: () => { listFiles(); },
+      onSleep: () => { window.clayvaneSleeps = (window.clayvaneSleeps || 0) + 1; },
       onPresent: () => { window.clayvanePresents = (window.clayvanePresents || 0) + 1; },
       print: (t) => console.log(t),
       printErr: (t) => console.error(t),
