@@ -64,11 +64,13 @@ async function waitForPresents(page, n, timeout = 10000) {
   await page.waitForFunction((k) => (window.clayvanePresents || 0) >= k, { timeout }, n);
 }
 
-// The client position of page pixel (x, y) on the scaled canvas (its centre).
+// A client position that the page maps to page pixel (x, y): the browser hands mouse
+// positions over in whole CSS pixels, so the first whole one inside the pixel.
 async function clientPoint(page, x, y) {
   return page.evaluate((px, py) => {
     const r = document.getElementById('canvas').getBoundingClientRect();
-    return [r.left + (px + 0.5) * r.width / 640, r.top + (py + 0.5) * r.height / 350];
+    return [Math.ceil(r.left + px * r.width / 640 + 1e-6),
+      Math.ceil(r.top + py * r.height / 350 + 1e-6)];
   }, x, y);
 }
 
@@ -84,8 +86,9 @@ async function settle(page, minMs = 0) {
   await page.waitForFunction(() => window.Module && Module.clayvaneQueue &&
     Module.clayvaneQueue.length === 0, { timeout: 10000, polling: 2 });
   const sleeps = await page.evaluate(() => window.clayvaneSleeps || 0);
-  await page.waitForFunction((n) => (window.clayvaneSleeps || 0) >= n + 2, { timeout: 10000,
-    polling: 2 }, sleeps);
+  // A program that has ended sleeps no more.
+  await page.waitForFunction((n) => (window.clayvaneSleeps || 0) >= n + 2 ||
+    window.clayvaneStatus !== undefined, { timeout: 10000, polling: 2 }, sleeps);
   const left = minMs - (Date.now() - start);
   if (left > 0) await new Promise((r) => setTimeout(r, left));
 }
@@ -113,12 +116,13 @@ async function pressKey(page, name) {
 // shot once the program has settled.
 async function replayInBrowser(page, script, onShot) {
   let held = [];
-  let pos = [320, 175];
   const moveTo = async (x, y) => {
-    pos = [x, y];
     const [cx, cy] = await clientPoint(page, x, y);
     await page.mouse.move(cx, cy);
   };
+  // The host pointer starts over the canvas where the program puts the mouse at start.
+  await moveTo(320, 175);
+  await settle(page);
   for (const raw of script.split('\n')) {
     const line = raw.trim();
     if (line === '' || line.startsWith('#')) continue;
@@ -175,7 +179,6 @@ async function replayInBrowser(page, script, onShot) {
         throw new Error('script command not handled here: ' + command);
     }
   }
-  void pos;
 }
 
 // Decodes PNG bytes in the page, to compare them with the canvas: an array of RGBA values.
@@ -191,6 +194,21 @@ async function decodePng(page, bytes) {
     ctx.drawImage(image, 0, 0);
     return Array.from(ctx.getImageData(0, 0, c.width, c.height).data);
   }, Buffer.from(bytes).toString('base64'));
+}
+
+// Where two RGBA pictures of the page differ: how many pixels, their bounding box, and whether
+// the first one's differing pixels are all black or white.
+function pixelDifference(a, b) {
+  let count = 0, x0 = 640, y0 = 350, x1 = -1, y1 = -1, onlyBlackAndWhite = true;
+  for (let i = 0; i < a.length; i += 4) {
+    if (a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2]) continue;
+    count++;
+    const x = (i / 4) % 640, y = Math.floor(i / 4 / 640);
+    x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+    const v = a[i];
+    if (!(a[i + 1] === v && a[i + 2] === v && (v === 0 || v === 255))) onlyBlackAndWhite = false;
+  }
+  return { count, x: x0, y: y0, width: x1 - x0 + 1, height: y1 - y0 + 1, onlyBlackAndWhite };
 }
 
 async function canvasRgba(page) {
@@ -241,6 +259,7 @@ module.exports.settle = settle;
 module.exports.replayInBrowser = replayInBrowser;
 module.exports.decodePng = decodePng;
 module.exports.canvasRgba = canvasRgba;
+module.exports.pixelDifference = pixelDifference;
 module.exports.nativeReplay = nativeReplay;
 module.exports.driveFile = driveFile;
 module.exports.openPage = openPage;

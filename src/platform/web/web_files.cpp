@@ -26,6 +26,7 @@ bool startPage() {
   if (clayvane_js_mouse_off() != 0) feedMousePresent(false);
   if (clayvane_js_mount(kDriveFolder) == 0) return false;
   if (::chdir(kDriveFolder) != 0) return false;
+  clayvane_js_files_changed();
   return true;
 }
 

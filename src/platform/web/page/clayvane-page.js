@@ -20,7 +20,7 @@
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const panel = document.getElementById('panel').getBoundingClientRect();
-    const availW = Math.max(320, window.innerWidth - panel.width - 36);
+    const availW = Math.max(320, document.documentElement.clientWidth - panel.width - 60);
     const availH = Math.max(240, window.innerHeight - 16);
     let w = Math.min(availW, availH * 4 / 3);
     w = Math.floor(w * ratio / 4) * 4 / ratio;
@@ -207,6 +207,12 @@
     notice.innerHTML = html;
     notice.hidden = false;
   }
+
+  // exit() ends the program by throwing ExitStatus up through the browser's callback; that is
+  // its normal end, not an error of the page.
+  window.addEventListener('error', (e) => {
+    if (e.error && e.error.name === 'ExitStatus') e.preventDefault();
+  });
 
   function start() {
     window.Module = {
