@@ -12,6 +12,7 @@ const h = require('./harness.js');
 
 const EXAMPLES = path.resolve(__dirname, '../../examples');
 
+// browser is a browser or a browser context: each context has a drive of its own.
 async function runExample(browser, url, scriptName, query) {
   const scriptPath = path.join(EXAMPLES, scriptName);
   const script = fs.readFileSync(scriptPath, 'utf8');
@@ -59,17 +60,20 @@ test('sessions in chromium', async (t) => {
   t.after(async () => { await h.closeBrowser(browser); server.close(); });
 
   await t.test('a click session draws, previews, turns, saves and exports as the replay does', async () => {
-    const page = await runExample(browser, url, 'vase.replay', '');
+    const context = await browser.createBrowserContext();
+    const page = await runExample(context, url, 'vase.replay', '');
     await page.close();
+    await context.close();
   });
 
+  const keyboardContext = await browser.createBrowserContext();
   await t.test('the same with the keyboard alone under ?mouse=off', async () => {
-    const page = await runExample(browser, url, 'vase-keyboard.replay', '?mouse=off');
+    const page = await runExample(keyboardContext, url, 'vase-keyboard.replay', '?mouse=off');
     await page.close();
   });
 
   await t.test('after a reload the saved files are still there and listed', async () => {
-    const page = await h.openPage(browser, url);
+    const page = await h.openPage(keyboardContext, url);
     const listed = await page.evaluate(() =>
       Array.from(document.querySelectorAll('#files a')).map((a) => a.dataset.file));
     assert.deepStrictEqual(listed, ['VASE.POT', 'VASE.WRL']);
