@@ -17,6 +17,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
+echo "== browser tests"
+bash scripts/browser-test.sh
+
 echo "== sanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCLAYVANE_SANITIZE=ON -DCLAYVANE_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
