@@ -227,7 +227,11 @@
       },
       onRuntimeInitialized: () => { listFiles(); },
       onSleep: () => { window.clayvaneSleeps = (window.clayvaneSleeps || 0) + 1; },
-      onPresent: () => { window.clayvanePresents = (window.clayvanePresents || 0) + 1; },
+      onPresent: () => {
+        window.clayvanePresents = (window.clayvanePresents || 0) + 1;
+        window.clayvaneLastPresentMs = performance.now();
+        if (window.clayvaneFirstPresentMs === undefined) window.clayvaneFirstPresentMs = performance.now();
+      },
       print: (t) => console.log(t),
       printErr: (t) => console.error(t),
     };
