@@ -20,8 +20,9 @@ namespace {
 constexpr double kIdleWaitMs = 10;
 constexpr int kIdlePollsBeforeWait = 2;
 // After input the backend does not sleep for this long: a screen polls several devices in
-// turn, and the one that finds the new input must come round first.
-constexpr double kInputGraceMs = 15;
+// turn, and the one that finds the new input must come round first. Short, since a sleep here
+// ends at the next event anyway.
+constexpr double kInputGraceMs = 2;
 // The browser gets a turn at least this often, also while every poll finds something.
 constexpr double kLongestRunMs = 50;
 // Presents when no frame was shown since the last one only after this long.

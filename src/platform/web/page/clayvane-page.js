@@ -12,7 +12,9 @@
 
   function post(kind, a, b, c) {
     queue.push(kind, a | 0, b | 0, c | 0);
-    if (window.Module && Module.clayvaneWake) Module.clayvaneWake();
+    // The program resumes after this event's handlers, not inside them; events of one task
+    // then reach it together.
+    if (window.Module && Module.clayvaneWake) setTimeout(Module.clayvaneWake, 0);
   }
   const Move = 1, Buttons = 2, KeyDown = 3, KeyUp = 4, ReleaseAll = 5;
 
