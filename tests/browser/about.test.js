@@ -62,19 +62,23 @@ test('the page in chromium', async (t) => {
   await t.test('a second tab says the program is open elsewhere and starts nothing', async () => {
     const first = await h.openPage(browser, url);
     const second = await browser.newPage();
-    await second.goto(url);
-    await second.waitForFunction(() => window.clayvaneRefused === true, { timeout: 5000 });
-    const text = await second.evaluate(() => document.getElementById('notice').textContent);
-    assert.match(text, /CLAYVANE 3D is already open/);
-    assert.strictEqual(await second.evaluate(() => typeof window.Module), 'undefined');
-    // The first tab still runs: a right click dismisses its About panel.
-    const [cx, cy] = await h.clientPoint(first, 320, 250);
-    await first.mouse.click(cx, cy, { button: 'right' });
-    await h.settle(first, 50);
-    const px = await h.canvasPixels(first);
-    assert.notDeepStrictEqual(px.at(300, 177), DARK_GREY, 'the panel is gone');
-    await second.close();
-    await first.close();
+    try {
+      await second.goto(url);
+      await second.waitForFunction(() => window.clayvaneRefused === true, { timeout: 5000 });
+      const text = await second.evaluate(() => document.getElementById('notice').textContent);
+      assert.match(text, /CLAYVANE 3D is already open/);
+      assert.strictEqual(await second.evaluate(() => typeof window.Module), 'undefined');
+      // The first tab still runs: a right click dismisses its About panel.
+      await first.bringToFront();
+      const [cx, cy] = await h.clientPoint(first, 320, 250);
+      await first.mouse.click(cx, cy, { button: 'right' });
+      await h.settle(first, 50);
+      const px = await h.canvasPixels(first);
+      assert.notDeepStrictEqual(px.at(300, 177), DARK_GREY, 'the panel is gone');
+    } finally {
+      await second.close();
+      await first.close();
+    }
   });
 
   await t.test('without a mouse (?mouse=off) the keyboard notice comes first, then About', async () => {

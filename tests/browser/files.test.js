@@ -90,6 +90,14 @@ test('the file panel in chromium', async (t) => {
     assert.match(await upload(page, 'VASE.POT', other), /VASE.POT added/);
     assert.ok((await h.driveFile(page, 'VASE.POT')).equals(other));
   });
+  await t.test('the added file is in the program\'s file picker and loads', async () => {
+    const script = ['mouse on', 'press right', 'release', 'click 50 20', 'click 50 36',
+      'shot picker.png', 'click 50 12', 'click 280 111', 'shot loaded.png', ''].join('\n');
+    const drive = {};
+    for (const name of await driveNames(page)) drive[name] = await h.driveFile(page, name);
+    const native = await h.replayAndCompare(page, script, drive, 'picker');
+    assert.deepStrictEqual(native.shots, ['picker.png', 'loaded.png']);
+  });
   await page.close();
   await context.close();
 

@@ -181,6 +181,32 @@ async function replayInBrowser(page, script, onShot) {
   }
 }
 
+// Runs script text on the page and checks at each shot that the canvas shows what the replay
+// program's shot of the same script holds (started on the same files). The replay program
+// takes its shots while the software pointer is off the page, where the canvas may show it:
+// at most the pointer's box may differ, and only in the pointer's colours. Returns the native
+// run.
+async function replayAndCompare(page, script, initialFiles = {}, label = '') {
+  const scriptPath = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'clayvane-script-')), 's.replay');
+  fs.writeFileSync(scriptPath, script);
+  const native = nativeReplay(scriptPath, initialFiles);
+  fs.rmSync(path.dirname(scriptPath), { recursive: true, force: true });
+  const shots = [];
+  await replayInBrowser(page, script, async (name) => {
+    const canvas = await canvasRgba(page);
+    if (!native.files[name]) throw new Error(`${label}: the replay program wrote no ${name}`);
+    const expected = await decodePng(page, native.files[name]);
+    const diff = pixelDifference(canvas, expected);
+    if (diff.count > 0) {
+      if (!(diff.width <= 11 && diff.height <= 16) || !diff.onlyBlackAndWhite)
+        throw new Error(`${label}: ${name} differs from the replay's shot: ${JSON.stringify(diff)}`);
+    }
+    shots.push(name);
+  });
+  native.shots = shots;
+  return native;
+}
+
 // Decodes PNG bytes in the page, to compare them with the canvas: an array of RGBA values.
 async function decodePng(page, bytes) {
   return page.evaluate(async (b64) => {
@@ -218,10 +244,12 @@ async function canvasRgba(page) {
   });
 }
 
-// Runs the replay program for node on script in a fresh directory; its status and files.
-function nativeReplay(scriptPath) {
+// Runs the replay program for node on script in a fresh directory holding the given files
+// (name to bytes); its status and the files it leaves.
+function nativeReplay(scriptPath, initialFiles = {}) {
   const { spawnSync } = require('node:child_process');
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'clayvane-replay-'));
+  for (const [name, bytes] of Object.entries(initialFiles)) fs.writeFileSync(path.join(dir, name), bytes);
   const program = path.resolve(PAGE_DIR, '../src/cli/clayvane-replay.js');
   const run = spawnSync(process.execPath, [program, scriptPath], { cwd: dir });
   const files = {};
@@ -261,6 +289,7 @@ module.exports.decodePng = decodePng;
 module.exports.canvasRgba = canvasRgba;
 module.exports.pixelDifference = pixelDifference;
 module.exports.nativeReplay = nativeReplay;
+module.exports.replayAndCompare = replayAndCompare;
 module.exports.driveFile = driveFile;
 module.exports.openPage = openPage;
 module.exports.pressKey = pressKey;

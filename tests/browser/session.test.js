@@ -11,6 +11,8 @@ const path = require('node:path');
 const h = require('./harness.js');
 
 const EXAMPLES = path.resolve(__dirname, '../../examples');
+const LOAD_VASE = ['mouse on', 'press right', 'release', 'click 50 20', 'click 50 36',
+  'shot picker.png', 'click 50 12', 'click 280 111', 'shot loaded.png', ''].join('\n');
 
 // browser is a browser or a browser context: each context has a drive of its own.
 async function runExample(browser, url, scriptName, query) {
@@ -77,8 +79,12 @@ test('sessions in chromium', async (t) => {
     const listed = await page.evaluate(() =>
       Array.from(document.querySelectorAll('#files a')).map((a) => a.dataset.file));
     assert.deepStrictEqual(listed, ['VASE.POT', 'VASE.WRL']);
-    const native = h.nativeReplay(path.join(EXAMPLES, 'vase.replay'));
+    const native = h.nativeReplay(path.join(EXAMPLES, 'vase-keyboard.replay'));
     assert.ok((await h.driveFile(page, 'VASE.WRL')).equals(native.files['VASE.WRL']));
+    assert.ok((await h.driveFile(page, 'VASE.POT')).equals(native.files['VASE.POT']));
+    // FILE, Load, the file VASE, Yes: the stored profile comes back on the screen.
+    const load = h.replayAndCompare(page, LOAD_VASE, { 'VASE.POT': native.files['VASE.POT'] }, 'load');
+    assert.deepStrictEqual((await load).shots, ['picker.png', 'loaded.png']);
     await page.close();
   });
 });
