@@ -116,15 +116,21 @@ std::uint8_t pcScanCode(int usage) {
   return kScanCodes[static_cast<std::size_t>(usage - kA)];
 }
 
-// Ctrl with a punctuation key by the layout: the control characters 27 to 31.
+// Ctrl with a punctuation key by the layout: the control characters 27 to 31. The browser
+// gives the character with Shift applied, so the shifted forms (US layout) count too.
 struct ControlPunct {
   char32_t character;
+  char32_t shifted;
   std::uint8_t code;
 };
 constexpr std::array kControlPunct = {
-    ControlPunct{U'[', 27}, ControlPunct{U'\\', 28}, ControlPunct{U']', 29},
-    ControlPunct{U'6', 30}, ControlPunct{U'-', 31},
+    ControlPunct{U'[', U'{', 27}, ControlPunct{U'\\', U'|', 28}, ControlPunct{U']', U'}', 29},
+    ControlPunct{U'6', U'^', 30}, ControlPunct{U'-', U'_', 31},
 };
+
+constexpr bool isKeypad(int usage) {
+  return usage >= kKpDivide && usage <= kKpPeriod;
+}
 
 bool isKeypadDigitOrPoint(int usage) {
   return usage >= kKp1 && usage <= kKpPeriod;
@@ -171,8 +177,10 @@ std::optional<KeyStroke> keyStroke(int usage, char32_t typed, unsigned mods) {
     if (letter) return character(static_cast<std::uint8_t>(lower - U'a' + 1), scan);
     if (usage == kSpace) return character(' ', scan);
     if (usage == k1 + 1) return extended(0x03);  // Ctrl+2 is NUL: 0 then 3
+    // Keypad keys are not the layout's punctuation keys, whatever they type.
     for (const auto& punct : kControlPunct) {
-      if (punct.character == typed) return character(punct.code, scan);
+      if (!isKeypad(usage) && (punct.character == typed || punct.shifted == typed))
+        return character(punct.code, scan);
     }
     return std::nullopt;
   }
