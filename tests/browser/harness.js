@@ -197,10 +197,8 @@ async function replayAndCompare(page, script, initialFiles = {}, label = '') {
     if (!native.files[name]) throw new Error(`${label}: the replay program wrote no ${name}`);
     const expected = await decodePng(page, native.files[name]);
     const diff = pixelDifference(canvas, expected);
-    if (diff.count > 0) {
-      if (!(diff.width <= 11 && diff.height <= 16) || !diff.onlyBlackAndWhite)
-        throw new Error(`${label}: ${name} differs from the replay's shot: ${JSON.stringify(diff)}`);
-    }
+    if (diff.count > 0 && !diff.pointerOnly)
+      throw new Error(`${label}: ${name} differs from the replay's shot: ${JSON.stringify(diff)}`);
     shots.push(name);
   });
   native.shots = shots;
@@ -222,10 +220,12 @@ async function decodePng(page, bytes) {
   }, Buffer.from(bytes).toString('base64'));
 }
 
-// Where two RGBA pictures of the page differ: how many pixels, their bounding box, and whether
-// the first one's differing pixels are all black or white.
+// Where two RGBA pictures of the page differ: how many pixels, their bounding box, whether
+// the first one's differing pixels are all black or white, and whether any is white. Where
+// the first shows the pointer (a white arrow outlined in black) over the second, they differ
+// in a box of at most 11 x 16 pixels, in black and white with some white: pointerOnly.
 function pixelDifference(a, b) {
-  let count = 0, x0 = 640, y0 = 350, x1 = -1, y1 = -1, onlyBlackAndWhite = true;
+  let count = 0, x0 = 640, y0 = 350, x1 = -1, y1 = -1, onlyBlackAndWhite = true, white = false;
   for (let i = 0; i < a.length; i += 4) {
     if (a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2]) continue;
     count++;
@@ -233,8 +233,11 @@ function pixelDifference(a, b) {
     x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
     const v = a[i];
     if (!(a[i + 1] === v && a[i + 2] === v && (v === 0 || v === 255))) onlyBlackAndWhite = false;
+    if (a[i] === 255 && a[i + 1] === 255 && a[i + 2] === 255) white = true;
   }
-  return { count, x: x0, y: y0, width: x1 - x0 + 1, height: y1 - y0 + 1, onlyBlackAndWhite };
+  const width = x1 - x0 + 1, height = y1 - y0 + 1;
+  const pointerOnly = count > 0 && width <= 11 && height <= 16 && onlyBlackAndWhite && white;
+  return { count, x: x0, y: y0, width, height, onlyBlackAndWhite, pointerOnly };
 }
 
 async function canvasRgba(page) {

@@ -45,7 +45,7 @@ test('letting go in chromium', async (t) => {
         await h.settle(page, 60);
         const diff = h.pixelDifference(await h.canvasRgba(page),
           await h.decodePng(page, native.files['vertex.png']));
-        assert.ok(diff.count === 0 || (diff.width <= 11 && diff.height <= 16 && diff.onlyBlackAndWhite),
+        assert.ok(diff.count === 0 || diff.pointerOnly,
           `the vertex is placed as after a click: ${JSON.stringify(diff)}`);
         await page.mouse.up();
       } finally {

@@ -37,11 +37,8 @@ async function checkSession(page, native, script, scriptName) {
     const diff = h.pixelDifference(canvas, expected);
     // The replay program takes its shot while the software pointer is off the page, where the
     // page shows it: at most the pointer's box may differ, and only in the pointer's colours.
-    if (diff.count > 0) {
-      assert.ok(diff.width <= 11 && diff.height <= 16,
-        `${scriptName}: ${name} differs beyond the pointer's box: ${JSON.stringify(diff)}`);
-      assert.ok(diff.onlyBlackAndWhite, `${scriptName}: ${name} differs in other colours`);
-    }
+    assert.ok(diff.count === 0 || diff.pointerOnly,
+      `${scriptName}: ${name} differs beyond the pointer: ${JSON.stringify(diff)}`);
     shots.push(name);
   });
   assert.ok(shots.length >= 2);
