@@ -101,6 +101,36 @@ test('the file panel in chromium', async (t) => {
   await page.close();
   await context.close();
 
+  await t.test('a write the storage refuses fails with the program\'s message and is gone after a reload', async () => {
+    const ctx = await browser.createBrowserContext();
+    const p = await h.openPage(ctx, url);
+    try {
+      // The storage refuses every write from now on (loading still works).
+      await p.evaluate(() => {
+        const syncfs = Module.FS.syncfs;
+        Module.FS.syncfs = (populate, done) => {
+          if (populate === true) return syncfs.call(Module.FS, populate, done);
+          setTimeout(() => done(new Error('QuotaExceededError')), 0);
+        };
+      });
+      // Draw the vase, then FILE, Save, VASE: "Fail to write VASE.POT !". The replay program
+      // gives that message for a read-only VASE.POT, which it takes for absent, as the page
+      // takes a drive without it.
+      const lines = fs.readFileSync(path.resolve(__dirname, '../../examples/vase.replay'), 'utf8')
+        .split('\n').filter((l) => !l.startsWith('shot'));
+      const end = lines.indexOf('# FILE menu: Export WRL, then close the message with its Ok! button.');
+      const script = lines.slice(0, end).join('\n') + '\nshot failed.png\n';
+      const native = await h.replayAndCompare(p, script, { 'VASE.POT': VASE }, 'refused', ['VASE.POT']);
+      assert.deepStrictEqual(native.shots, ['failed.png']);
+    } finally {
+      await p.close();
+    }
+    const again = await h.openPage(ctx, url);
+    assert.deepStrictEqual(await driveNames(again), []);
+    await again.close();
+    await ctx.close();
+  });
+
   await t.test('a press and release within one frame on a menu item is taken', async () => {
     const ctx = await browser.createBrowserContext();
     const p = await h.openPage(ctx, url);

@@ -186,10 +186,10 @@ async function replayInBrowser(page, script, onShot) {
 // takes its shots while the software pointer is off the page, where the canvas may show it:
 // at most the pointer's box may differ, and only in the pointer's colours. Returns the native
 // run.
-async function replayAndCompare(page, script, initialFiles = {}, label = '') {
+async function replayAndCompare(page, script, initialFiles = {}, label = '', readOnly = []) {
   const scriptPath = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'clayvane-script-')), 's.replay');
   fs.writeFileSync(scriptPath, script);
-  const native = nativeReplay(scriptPath, initialFiles);
+  const native = nativeReplay(scriptPath, initialFiles, readOnly);
   fs.rmSync(path.dirname(scriptPath), { recursive: true, force: true });
   const shots = [];
   await replayInBrowser(page, script, async (name) => {
@@ -249,10 +249,14 @@ async function canvasRgba(page) {
 
 // Runs the replay program for node on script in a fresh directory holding the given files
 // (name to bytes); its status and the files it leaves.
-function nativeReplay(scriptPath, initialFiles = {}) {
+// readOnly names files left without write bits.
+function nativeReplay(scriptPath, initialFiles = {}, readOnly = []) {
   const { spawnSync } = require('node:child_process');
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'clayvane-replay-'));
-  for (const [name, bytes] of Object.entries(initialFiles)) fs.writeFileSync(path.join(dir, name), bytes);
+  for (const [name, bytes] of Object.entries(initialFiles)) {
+    fs.writeFileSync(path.join(dir, name), bytes);
+    if (readOnly.includes(name)) fs.chmodSync(path.join(dir, name), 0o444);
+  }
   const program = path.resolve(PAGE_DIR, '../src/cli/clayvane-replay.js');
   const run = spawnSync(process.execPath, [program, scriptPath], { cwd: dir });
   const files = {};

@@ -66,6 +66,20 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // fsync of a file on the stored folder would write the whole folder to IndexedDB while the
+  // temporary file of a write is in it, before its rename; the folder is written once the file
+  // has its name (clayvane_js_sync after every completed write) instead.
+  fd_sync__sig: 'ii',
+  fd_sync: function (fd) {
+    try {
+      SYSCALLS.getStreamFromFD(fd);
+    } catch (error) {
+      return {{{ cDefine('EBADF') }}};
+    }
+    return 0;
+  },
+  fd_sync__deps: ['$SYSCALLS'],
+
   clayvane_js_mount: function (path) {
     var folder = UTF8ToString(path);
     return Asyncify.handleSleep(function (wakeUp) {
