@@ -61,6 +61,16 @@ test('sessions in chromium', async (t) => {
   await t.test('a click session draws, previews, turns, saves and exports as the replay does', async () => {
     const context = await browser.createBrowserContext();
     const page = await runExample(context, url, 'vase.replay', '');
+    // An ended program lets go of the drive: another tab may start it.
+    const other = await h.openPage(context, url);
+    assert.strictEqual(await other.evaluate(() => window.clayvaneRefused === true), false);
+    await other.close();
+    // The ended page's link starts the program again, at its About panel.
+    await Promise.all([page.waitForNavigation(), page.click('#again')]);
+    await page.waitForFunction(() => (window.clayvanePresents || 0) >= 1, { timeout: 10000 });
+    await h.settle(page, 50);
+    const px = await h.canvasPixels(page);
+    assert.deepStrictEqual(px.at(125, 45), [170, 170, 170], 'the About panel is up again');
     await page.close();
     await context.close();
   });

@@ -224,6 +224,8 @@
       onFilesChanged: listFiles,
       onEnded: (status) => {
         window.clayvaneStatus = status;
+        // The drive is written once more, then another tab may have it.
+        Module.FS.syncfs(false, () => releaseDrive());
         showNotice('<p>CLAYVANE 3D has ended.</p><p><a id="again" href="' +
           location.pathname + location.search + '">Start CLAYVANE 3D again</a></p>');
       },
@@ -251,6 +253,7 @@
   }
 
   // Two tabs syncing one store would lose each other's files: only the first one runs.
+  let releaseDrive = () => {};
   if (navigator.locks) {
     navigator.locks.request('clayvane-3d-drive', { ifAvailable: true }, (lock) => {
       if (!lock) {
@@ -259,7 +262,8 @@
         return undefined;
       }
       start();
-      return new Promise(() => {});  // held while this tab lives
+      // Held while the program runs in this tab; let go once it has ended.
+      return new Promise((resolve) => { releaseDrive = resolve; });
     });
   } else {
     start();
