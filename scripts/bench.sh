@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prints every speed figure: the Google Benchmark programs (VRML text, drawing, preview
 # rotation, start-up), the batch exporter against a plain copy, and the window's idle cost and
-# input-to-picture latency under Xvfb.
+# input-to-picture latency under Xvfb, and the browser page's figures in headless chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -24,3 +24,5 @@ for extra in scripts/bench-app.sh; do
     bash "$extra" "$build"
   fi
 done
+echo "== web"
+bash scripts/bench-web.sh
