@@ -131,6 +131,12 @@ async function idleCost(url) {
     }
   };
   const blank = await measure(async (b) => { const p = await b.newPage(); await p.goto('about:blank'); });
+  // What waking every 10 ms costs by itself: a blank page with a 10 ms timer and nothing else.
+  const timer = await measure(async (b) => {
+    const p = await b.newPage();
+    await p.goto('about:blank');
+    await p.evaluate(() => { const loop = () => setTimeout(loop, 10); loop(); });
+  });
   const menu = await measure(async (b) => {
     const p = await h.openPage(b, url);
     const [cx, cy] = await h.clientPoint(p, 320, 250);
@@ -140,7 +146,8 @@ async function idleCost(url) {
     await h.settle(p, 100);
   });
   console.log(`a tab waiting in the MAIN MENU: ${(menu * 100).toFixed(2)}% of a core, a blank page ` +
-    `${(blank * 100).toFixed(2)}%: ${((menu - blank) * 100).toFixed(2)}% above it over 10 s (goal: at most 1%)`);
+    `${(blank * 100).toFixed(2)}%: ${((menu - blank) * 100).toFixed(2)}% above it over 10 s (goal: at most 1%); ` +
+    `a blank page with only a 10 ms timer: ${((timer - blank) * 100).toFixed(2)}% above it`);
 }
 
 (async () => {
