@@ -44,6 +44,20 @@ test('the file panel in chromium', async (t) => {
     else await dialog.accept(answer);
   });
 
+  await t.test('the program can write nothing but the stored folder', async () => {
+    const result = await page.evaluate(() => {
+      const tries = {};
+      for (const file of ['/X.POT', '/dev/shm/X.POT', '/CLAYVANE/X.POT']) {
+        try { Module.FS.writeFile(file, 'x'); tries[file] = 'written'; } catch (e) { tries[file] = 'refused'; }
+      }
+      Module.FS.unlink('/CLAYVANE/X.POT');
+      return { root: Module.FS.readdir('/').sort(), tries };
+    });
+    assert.deepStrictEqual(result.root, ['.', '..', 'CLAYVANE', 'dev', 'proc']);
+    assert.deepStrictEqual(result.tries, { '/X.POT': 'refused', '/dev/shm/X.POT': 'refused',
+      '/CLAYVANE/X.POT': 'written' });
+  });
+
   await t.test('an 18-byte file is refused and changes nothing', async () => {
     const message = await upload(page, 'SHORT.POT', VASE.subarray(0, 18));
     assert.match(message, /refused: not a valid shape file/);

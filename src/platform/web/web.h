@@ -12,7 +12,8 @@
 //      ignored (the services repeat on their own).
 //  [X] Idle: a poll that finds nothing sleeps until the next event, or 10 ms at most.
 //  [X] Files: a completed write counts once the storage holds it (synced after its rename);
-//      a failed sync fails the write.
+//      a failed sync fails the write. Outside the stored folder the page's file system is
+//      read-only (drive C:'s root still lists the browser runtime's dev and proc folders).
 // Does not provide: screenshots, palette changes, a full-screen toggle.
 #pragma once
 

@@ -90,6 +90,14 @@ mergeInto(LibraryManager.library, {
         setTimeout(function () { wakeUp(0); }, 0);
         return;
       }
+      // Nothing but the stored folder is the program's to write: the page's own empty folders
+      // go, and the rest of the file system becomes read-only.
+      ['/tmp', '/home/web_user', '/home'].forEach(function (empty) {
+        try { FS.rmdir(empty); } catch (error) { /* not there */ }
+      });
+      ['/', '/dev', '/dev/shm', '/dev/shm/tmp'].forEach(function (other) {
+        try { FS.chmod(other, 365 /* 0555 */); } catch (error) { /* not there */ }
+      });
       FS.syncfs(true, function (error) {
         wakeUp(error ? 0 : 1);
       });
