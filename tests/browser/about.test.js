@@ -59,6 +59,23 @@ test('the page in chromium', async (t) => {
     await page.close();
   });
 
+  await t.test('the keys the program uses do not scroll the page while the canvas has focus', async () => {
+    const page = await h.openPage(browser, url);
+    try {
+      await page.evaluate(() => { document.body.style.height = '5000px'; });
+      await page.focus('#canvas');
+      for (const key of ['ArrowDown', 'PageDown', ' ', 'End']) await page.keyboard.press(key);
+      await h.settle(page, 50);
+      assert.strictEqual(await page.evaluate(() => window.scrollY), 0);
+      // Elsewhere on the page the same keys scroll as usual.
+      await page.evaluate(() => document.getElementById('canvas').blur());
+      await page.keyboard.press('PageDown');
+      await page.waitForFunction(() => window.scrollY > 0, { timeout: 2000 });
+    } finally {
+      await page.close();
+    }
+  });
+
   await t.test('a second tab says the program is open elsewhere and starts nothing', async () => {
     const first = await h.openPage(browser, url);
     const second = await browser.newPage();
