@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Prints every speed figure: the Google Benchmark programs (VRML text, mesh files with their
 # goals, drawing, preview rotation, start-up), the batch exporter against a plain copy (worlds
-# and STL, and one whole STL process), and the window's idle cost and input-to-picture latency
-# under Xvfb.
+# and STL, and one whole STL process), the window's idle cost and input-to-picture latency
+# under Xvfb, and the browser page's figures in headless chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -25,3 +25,5 @@ for extra in scripts/bench-app.sh; do
     bash "$extra" "$build"
   fi
 done
+echo "== web"
+bash scripts/bench-web.sh

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once plainly (window tests included), once under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the shape-file fuzzer for 30 seconds.
+# The browser build (emscripten, installed when missing) comes first, so that the plain build
+# finds it and runs the parity tests of its replay program under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -13,10 +15,16 @@ if [ ! -f "$validator/node_modules/gltf-validator/package.json" ]; then
   (cd "$validator" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
 fi
 
+echo "== browser build"
+bash scripts/web.sh
+
 echo "== plain build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+
+echo "== browser tests"
+bash scripts/browser-test.sh
 
 echo "== sanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCLAYVANE_SANITIZE=ON -DCLAYVANE_BENCH=OFF >/dev/null

@@ -63,7 +63,7 @@ char* writeUnsignedGeneral(char* out, std::uint64_t value) {
 }
 
 char* writeCoordinateGeneral(char* out, double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = doubleBits(value);
   const auto exponentBits = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponentBits == 0x7FF && fraction != 0) {

@@ -20,6 +20,18 @@ inline constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The bits of a double; std::bit_cast where the C++ library has it (the browser toolchain's
+// does not).
+inline std::uint64_t doubleBits(double value) {
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<std::uint64_t>(value);
+#else
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+#endif
+}
+
 // The general writers; see writeInt and writeCoordinate.
 char* writeUnsignedGeneral(char* out, std::uint64_t value);
 char* writeCoordinateGeneral(char* out, double value);
@@ -58,7 +70,7 @@ inline char* writeInt(char* out, std::int32_t value) {
 // "-" for any negative value, right-aligned in at least 4 characters. NaN is written "nan"
 // and the infinities "inf" and "-inf" (they never arise from a profile of finite reals).
 inline char* writeCoordinate(char* out, double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = doubleBits(value);
   const auto exponentBits = static_cast<int>((bits >> 52) & 0x7FF);
   // Magnitudes of 1024 and more, infinities and NaN.
   if (exponentBits >= 1023 + 10) return writeCoordinateGeneral(out, value);

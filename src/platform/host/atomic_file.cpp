@@ -90,6 +90,7 @@ bool sweptRecently(const std::string& directory, std::time_t now) {
   return false;
 }
 
+#if defined(RENAME_NOREPLACE)
 // Renames from into to only when to does not exist; falls back to a hard link where the file
 // system has no such rename.
 bool renameNoReplace(const std::string& from, const std::string& to) {
@@ -99,6 +100,20 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
   ::unlink(from.c_str());
   return true;
 }
+#else
+// The browser toolchain's C library has neither renameat2 nor hard links. Its program runs on
+// one thread and is the only writer of its folder, so a look before the rename keeps an
+// existing target.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  if (errno != ENOENT) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+#endif
 
 }  // namespace
 
@@ -178,14 +193,20 @@ bool AtomicFile::commit(bool sync, ExistingTarget existing) {
   if (ok) {
     ok = existing == ExistingTarget::Replace ? ::rename(tempPath_.c_str(), target_.c_str()) == 0
                                              : renameNoReplace(tempPath_, target_);
+    if (ok) {
+      tempPath_.clear();
+      return afterCommit(target_);
+    }
   }
-  if (!ok) {
-    const int saved = errno;
-    ::unlink(tempPath_.c_str());
-    errno = saved;
-  }
+  const int saved = errno;
+  ::unlink(tempPath_.c_str());
+  errno = saved;
   tempPath_.clear();
-  return ok;
+  return false;
+}
+
+__attribute__((weak)) bool afterCommit(const std::string&) {
+  return true;
 }
 
 void AtomicFile::discard() {

@@ -48,6 +48,12 @@ class AtomicFile {
   std::string tempPath_;
 };
 
+// Called after the rename of every commit; a false answer (errno set) fails that commit, though
+// the file stays in place. This library's own definition is weak and does nothing; a backend
+// whose storage keeps files only once told to (the browser's) defines it to make each completed
+// file last there. A direct call, not a hook, so that the browser build can see it may wait.
+bool afterCommit(const std::string& target);
+
 // Temporary files start with this prefix, which no 8.3 directory listing can show, followed by
 // the writer's process id and a dash: ".clayvane-tmp-4242-vase.WRL.k2x8q0ab".
 inline constexpr std::string_view kTemporaryPrefix = ".clayvane-tmp-";

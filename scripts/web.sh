@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds CLAYVANE 3D for the browser with Debian's emscripten (installed when missing) into
+# build-web/: the page in build-web/page/ and the replay program for node in
+# build-web/src/cli/. The host tools of the build (the font table generator) are built natively
+# first. Nothing is fetched at build time: the web build uses no emscripten ports.
+#   bash scripts/web.sh          build, and print where the page is
+#   bash scripts/web.sh serve    build, then serve the page on http://127.0.0.1:8080/ only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=$root/build-web
+jobs=${CLAYVANE_JOBS:-6}
+mode=${1:-build}
+case "$mode" in
+  build | serve) ;;
+  *)
+    echo "usage: bash scripts/web.sh [serve]" >&2
+    exit 2
+    ;;
+esac
+
+# emscripten's own dependencies (node-acorn, binaryen, clang, lld) come with it.
+packages=(emscripten libstb-dev console-setup-linux zlib1g-dev g++ cmake make python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi
+
+# emscripten runs its JavaScript tools with the machine's node, which may be another build
+# than Debian's and then does not look in Debian's module folder (where acorn is).
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# Host tools, natively.
+mkdir -p "$out/host"
+fontgen=$out/host/clayvane_fontgen
+if [ ! -x "$fontgen" ] || [ tools/fontgen/fontgen.cpp -nt "$fontgen" ]; then
+  c++ -std=c++20 -O2 -Wall -Wextra -Werror tools/fontgen/fontgen.cpp -lz -o "$fontgen"
+fi
+
+# The program, with the browser toolchain.
+if [ ! -f "$out/CMakeCache.txt" ]; then
+  emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DCLAYVANE_HOST_FONTGEN="$fontgen" \
+    >/dev/null
+fi
+cmake --build "$out" -j"$jobs"
+
+page=$out/page
+if [ -f "$page/index.html" ]; then
+  echo "The page is in $page (serve it with: bash scripts/web.sh serve)"
+fi
+echo "The replay program for node is $out/src/cli/clayvane-replay.js"
+
+if [ "$mode" = serve ]; then
+  [ -f "$page/index.html" ] || { echo "no page was built" >&2; exit 1; }
+  echo "Serving $page on http://127.0.0.1:8080/"
+  exec python3 -m http.server 8080 --bind 127.0.0.1 --directory "$page"
+fi

@@ -1,0 +1,155 @@
+// The backend calls of the device services in the browser: take the page's events, present
+// the visible page when it changed (at most once a frame), and sleep when a screen polls without
+// finding anything, which hands the browser its turn (the program's loops yield through
+// ASYNCIFY there).
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "platform/backend.h"
+#include "platform/device_call.h"
+#include "platform/graphics.h"
+#include "platform/input_feed.h"
+#include "platform/web/web_internal.h"
+
+namespace clayvane {
+namespace web {
+namespace {
+
+constexpr double kIdleWaitMs = 10;
+constexpr int kIdlePollsBeforeWait = 2;
+// After input the backend does not sleep for this long: a screen polls several devices in
+// turn, and the one that finds the new input must come round first. Short, since a sleep here
+// ends at the next event anyway.
+constexpr double kInputGraceMs = 2;
+// The browser gets a turn at least this often, also while every poll finds something.
+constexpr double kLongestRunMs = 50;
+// Presents when no frame was shown since the last one only after this long.
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+struct PresentState {
+  bool requested = false;
+  bool displayOpen = false;
+  int shownPage = -1;
+  std::uint64_t shownVersion = 0;
+  int shownFrame = -1;
+  double lastPresentMs = -1e9;
+  int idlePolls = 0;
+  double lastInputMs = -1e9;
+  double lastYieldMs = 0;
+};
+PresentState present;
+
+std::array<std::uint32_t, kScreenWidth * kScreenHeight> rgba{};
+
+double now() {
+  return emscripten_get_now();
+}
+
+bool presentNeeded() {
+  const int page = getvisualpage();
+  return present.requested || page != present.shownPage ||
+         pageVersion(page) != present.shownVersion;
+}
+
+bool presentAllowed(double nowMs) {
+  return clayvane_js_frame() != present.shownFrame || nowMs - present.lastPresentMs >= kFrameMs;
+}
+
+void presentIfDue() {
+  if (!presentNeeded()) return;
+  const double t = now();
+  if (!presentAllowed(t)) return;
+  present.requested = false;
+  present.shownPage = getvisualpage();
+  present.shownVersion = pageVersion(present.shownPage);
+  present.shownFrame = clayvane_js_frame();
+  present.lastPresentMs = t;
+  const auto& palette = defaultPalette();
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    colours[i] = 0xFF000000U | (static_cast<std::uint32_t>(palette[i].b) << 16) |
+                 (static_cast<std::uint32_t>(palette[i].g) << 8) | palette[i].r;
+  const Page& pixels = pageData(present.shownPage);
+  for (std::size_t i = 0; i < pixels.size(); ++i) rgba[i] = colours[pixels[i] & 0x0F];
+  clayvane_js_present(rgba.data());
+}
+
+// Feeds what the page has and brings the picture up to date. A position read comes between
+// erasing the software pointer and drawing it again: the picture waits for another call.
+void update() {
+  const double t = now();
+  if (takeHostEvents()) {
+    present.idlePolls = 0;
+    present.lastInputMs = t;
+  }
+  updateKeyRepeat();
+  if (!device::positionReadRunning()) presentIfDue();
+}
+
+void sleepFor(double ms, bool wantFrame) {
+  clayvane_js_wait(static_cast<int>(std::max(0.0, ms) + 0.999), wantFrame ? 1 : 0);
+  present.lastYieldMs = now();
+}
+
+}  // namespace
+}  // namespace web
+
+namespace backend {
+
+void openDisplay() {
+  web::present = {};
+  web::present.displayOpen = true;
+  web::present.requested = true;
+  web::present.lastYieldMs = web::now();
+  web::presentIfDue();
+}
+
+void closeDisplay() {
+  web::present = {};
+  web::resetInputTranslation();
+}
+
+std::int64_t nowMs() {
+  return static_cast<std::int64_t>(web::now());
+}
+
+void beginDeviceCall() {
+  if (!web::present.displayOpen) return;
+  web::update();
+}
+
+void endDeviceCall(bool foundNew, CallSite /*site*/) {
+  if (!web::present.displayOpen) return;
+  const double t = web::now();
+  const bool overdue = t - web::present.lastYieldMs >= web::kLongestRunMs;
+  if (foundNew) {
+    web::present.idlePolls = 0;
+    if (overdue) web::sleepFor(0, false);
+    return;
+  }
+  // Never wait with the pointer erased.
+  if (device::positionReadRunning()) {
+    if (overdue) web::sleepFor(0, false);
+    return;
+  }
+  if (++web::present.idlePolls < web::kIdlePollsBeforeWait ||
+      t - web::present.lastInputMs < web::kInputGraceMs) {
+    if (overdue) web::sleepFor(0, false);
+    return;
+  }
+  // The screen has polled through the grace time without reading a button change that came:
+  // it reads no buttons, and the change must not fire later in another screen.
+  dropUnreadMouseChanges();
+  web::sleepFor(web::kIdleWaitMs, web::presentNeeded());
+  web::update();
+}
+
+void pageFlipped() {
+  web::present.requested = true;
+}
+
+}  // namespace backend
+}  // namespace clayvane

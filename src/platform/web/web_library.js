@@ -1,0 +1,118 @@
+// The browser side of the web backend, linked into the program with --js-library: the canvas,
+// the event queue the page fills (Module.clayvaneQueue, four numbers an event), the sleeps
+// through which the program hands the browser its turn, and the stored folder (IDBFS).
+mergeInto(LibraryManager.library, {
+  $ClayvaneWeb: {
+    frame: 0,
+    ctx: null,
+    image: null,
+  },
+
+  clayvane_js_present__deps: ['$ClayvaneWeb'],
+  clayvane_js_present: function (pixels) {
+    var web = ClayvaneWeb;
+    if (!web.ctx) {
+      web.ctx = Module['canvas'].getContext('2d', { alpha: false });
+      web.image = web.ctx.createImageData(640, 350);
+    }
+    web.image.data.set(HEAPU8.subarray(pixels, pixels + 640 * 350 * 4));
+    web.ctx.putImageData(web.image, 0, 0);
+    if (Module['onPresent']) Module['onPresent']();
+  },
+
+  clayvane_js_wait__deps: ['$ClayvaneWeb'],
+  clayvane_js_wait: function (ms, wantFrame) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var done = false;
+      var timer = 0;
+      var finish = function () {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        Module['clayvaneWake'] = null;
+        wakeUp();
+      };
+      if (Module['clayvaneQueue'].length > 0) ms = 0;
+      if (Module['onSleep']) Module['onSleep'](ms);
+      timer = setTimeout(finish, ms);
+      Module['clayvaneWake'] = finish;
+      if (wantFrame) {
+        requestAnimationFrame(function () {
+          ClayvaneWeb.frame++;
+          finish();
+        });
+      }
+    });
+  },
+
+  clayvane_js_frame__deps: ['$ClayvaneWeb'],
+  clayvane_js_frame: function () {
+    return ClayvaneWeb.frame;
+  },
+
+  clayvane_js_take_events: function (out, max) {
+    var queue = Module['clayvaneQueue'];
+    var count = Math.min(max, queue.length >> 2);
+    for (var i = 0; i < count * 4; i++) HEAP32[(out >> 2) + i] = queue[i] | 0;
+    queue.splice(0, count * 4);
+    return count;
+  },
+
+  clayvane_js_sync: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      FS.syncfs(false, function (error) {
+        wakeUp(error ? 0 : 1);
+      });
+    });
+  },
+
+  // fsync of a file on the stored folder would write the whole folder to IndexedDB while the
+  // temporary file of a write is in it, before its rename; the folder is written once the file
+  // has its name (clayvane_js_sync after every completed write) instead.
+  fd_sync__sig: 'ii',
+  fd_sync: function (fd) {
+    try {
+      SYSCALLS.getStreamFromFD(fd);
+    } catch (error) {
+      return {{{ cDefine('EBADF') }}};
+    }
+    return 0;
+  },
+  fd_sync__deps: ['$SYSCALLS'],
+
+  clayvane_js_mount: function (path) {
+    var folder = UTF8ToString(path);
+    return Asyncify.handleSleep(function (wakeUp) {
+      try {
+        FS.mkdir(folder);
+        FS.mount(IDBFS, {}, folder);
+      } catch (error) {
+        setTimeout(function () { wakeUp(0); }, 0);
+        return;
+      }
+      // Nothing but the stored folder is the program's to write: the page's own empty folders
+      // go, and the rest of the file system becomes read-only.
+      ['/tmp', '/home/web_user', '/home'].forEach(function (empty) {
+        try { FS.rmdir(empty); } catch (error) { /* not there */ }
+      });
+      ['/', '/dev', '/dev/shm', '/dev/shm/tmp'].forEach(function (other) {
+        try { FS.chmod(other, 365 /* 0555 */); } catch (error) { /* not there */ }
+      });
+      FS.syncfs(true, function (error) {
+        wakeUp(error ? 0 : 1);
+      });
+    });
+  },
+
+  clayvane_js_mouse_off: function () {
+    return new URLSearchParams(location.search).get('mouse') === 'off' ? 1 : 0;
+  },
+
+  clayvane_js_ended: function (status) {
+    if (Module['onEnded']) Module['onEnded'](status);
+  },
+
+  clayvane_js_files_changed: function () {
+    if (Module['onFilesChanged']) Module['onFilesChanged']();
+  },
+});

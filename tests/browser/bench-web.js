@@ -1,0 +1,165 @@
+// Figures of the page in Debian's chromium, headless (printed, never asserted): the size of
+// the program (raw and gzipped), page load to the About panel with a warm cache, input to
+// changed canvas for clicks and keys, and the CPU cost of a tab waiting in the MAIN MENU over
+// a blank page's.
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const h = require('./harness.js');
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+const fmt = (ms) => ms.toFixed(1) + ' ms';
+
+function sizes() {
+  let raw = 0, gz = 0;
+  for (const name of ['clayvane.wasm', 'clayvane.js', 'clayvane-page.js', 'index.html', 'clayvane.css']) {
+    const bytes = fs.readFileSync(path.join(h.PAGE_DIR, name));
+    raw += bytes.length;
+    gz += zlib.gzipSync(bytes, { level: 9 }).length;
+    console.log(`size ${name}: ${bytes.length} bytes, gzipped ${zlib.gzipSync(bytes, { level: 9 }).length}`);
+  }
+  console.log(`size of the page: ${(raw / 1048576).toFixed(3)} MB, gzipped ${(gz / 1048576).toFixed(3)} MB (goal: at most 1.5 MB)`);
+}
+
+async function loadToAbout(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url);  // fills the cache
+  await h.waitForPresents(page, 1);
+  const times = [];
+  while (times.length < 10) {
+    await page.reload();
+    await page.waitForFunction(() => window.clayvaneFirstPresentMs !== undefined ||
+      window.clayvaneRefused === true, { timeout: 10000 });
+    // The page before the reload may still hold the drive's lock for a moment.
+    if (await page.evaluate(() => window.clayvaneRefused === true)) continue;
+    times.push(await page.evaluate(() => window.clayvaneFirstPresentMs));
+  }
+  console.log(`page load to the About panel, warm cache: median ${fmt(median(times))}, ` +
+    `max ${fmt(Math.max(...times))} over ${times.length} loads (goal: at most 300 ms)`);
+  await page.close();
+}
+
+// Milliseconds from each input event (its timestamp) to the next picture on the canvas.
+async function timeInput(page, act) {
+  await page.evaluate(() => {
+    window.benchInputAt = undefined;
+    const note = (e) => { if (window.benchInputAt === undefined) window.benchInputAt = e.timeStamp; };
+    for (const type of ['mousedown', 'keydown']) window.addEventListener(type, note, true);
+  });
+  const before = await page.evaluate(() => window.clayvanePresents);
+  await page.evaluate(() => { window.benchInputAt = undefined; });
+  await act();
+  await page.waitForFunction((n) => window.clayvanePresents > n, { timeout: 5000 }, before);
+  const ms = await page.evaluate(() => window.clayvaneLastPresentMs - window.benchInputAt);
+  await h.settle(page, 50);
+  return ms;
+}
+
+async function inputLatency(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await h.openPage(context, url);
+  const click = async (x, y, button) => {
+    const [cx, cy] = await h.clientPoint(page, x, y);
+    await page.mouse.move(cx, cy);
+    await h.settle(page, 50);
+    return timeInput(page, async () => {
+      await page.mouse.down({ button });
+      await page.mouse.up({ button });
+    });
+  };
+  await click(320, 250, 'right');  // the About panel
+  const clicks = [];
+  for (let i = 0; i < 10; i++) {
+    clicks.push(await click(50, 20, 'left'));    // MAIN MENU: FILE opens the FILE menu
+    clicks.push(await click(320, 250, 'right')); // back to the MAIN MENU
+  }
+  console.log(`click to changed canvas: median ${fmt(median(clicks))}, max ${fmt(Math.max(...clicks))} over ${clicks.length} clicks (goal: at most 16 ms)`);
+  await page.close();
+  await context.close();
+
+  const keyContext = await browser.createBrowserContext();
+  const keyPage = await h.openPage(keyContext, url, '?mouse=off');
+  await h.pressKey(keyPage, 'o');
+  await h.settle(keyPage, 50);
+  await h.pressKey(keyPage, 'esc');
+  await h.settle(keyPage, 100);
+  const keys = [];
+  for (let i = 0; i < 10; i++) {
+    keys.push(await timeInput(keyPage, () => h.pressKey(keyPage, 'down')));
+    keys.push(await timeInput(keyPage, () => h.pressKey(keyPage, 'up')));
+  }
+  console.log(`key to changed canvas: median ${fmt(median(keys))}, max ${fmt(Math.max(...keys))} over ${keys.length} keys (goal: at most 16 ms)`);
+  await keyPage.close();
+  await keyContext.close();
+}
+
+// CPU seconds used so far by the browser's process and all its descendants.
+function treeCpuSeconds(rootPid) {
+  const ticks = Number(require('node:child_process').execSync('getconf CLK_TCK'));
+  const procs = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      procs.set(+entry, { ppid: +fields[1], cpu: (+fields[11]) + (+fields[12]) });
+    } catch (e) { /* gone */ }
+  }
+  let total = 0;
+  const inTree = (pid) => { for (let p = pid; p > 1; p = procs.get(p) ? procs.get(p).ppid : 0) if (p === rootPid) return true; return false; };
+  for (const [pid, info] of procs) if (inTree(pid)) total += info.cpu;
+  return total / ticks;
+}
+
+async function idleCost(url) {
+  const measure = async (open) => {
+    const browser = await h.launchBrowser();
+    try {
+      await open(browser);
+      await new Promise((r) => setTimeout(r, 2000));
+      const pid = browser.process().pid;
+      const start = treeCpuSeconds(pid);
+      await new Promise((r) => setTimeout(r, 10000));
+      return (treeCpuSeconds(pid) - start) / 10;
+    } finally {
+      await h.closeBrowser(browser);
+    }
+  };
+  const blank = await measure(async (b) => { const p = await b.newPage(); await p.goto('about:blank'); });
+  // What waking every 10 ms costs by itself: a blank page with a 10 ms timer and nothing else.
+  const timer = await measure(async (b) => {
+    const p = await b.newPage();
+    await p.goto('about:blank');
+    await p.evaluate(() => { const loop = () => setTimeout(loop, 10); loop(); });
+  });
+  const menu = await measure(async (b) => {
+    const p = await h.openPage(b, url);
+    const [cx, cy] = await h.clientPoint(p, 320, 250);
+    await p.mouse.move(cx, cy);
+    await p.mouse.down({ button: 'right' });
+    await p.mouse.up({ button: 'right' });
+    await h.settle(p, 100);
+  });
+  console.log(`a tab waiting in the MAIN MENU: ${(menu * 100).toFixed(2)}% of a core, a blank page ` +
+    `${(blank * 100).toFixed(2)}%: ${((menu - blank) * 100).toFixed(2)}% above it over 10 s (goal: at most 1%); ` +
+    `a blank page with only a 10 ms timer: ${((timer - blank) * 100).toFixed(2)}% above it`);
+}
+
+(async () => {
+  sizes();
+  const { server, url } = await h.servePage();
+  const browser = await h.launchBrowser();
+  try {
+    await loadToAbout(browser, url);
+    await inputLatency(browser, url);
+  } finally {
+    await h.closeBrowser(browser);
+  }
+  await idleCost(url);
+  server.close();
+})().catch((e) => { console.error(e); process.exit(1); });
