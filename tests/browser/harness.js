@@ -79,8 +79,9 @@ module.exports = { servePage, launchBrowser, closeBrowser, canvasPixels, waitFor
 
 // ---- driving the page with a replay script ----
 
-// Waits until the page's queue is empty and the program has gone to sleep twice since, at
-// least minMs after the call: it then waits for input with everything taken.
+// Waits until the page's queue is empty and the program has gone to sleep twice since, or sleeps
+// without a time limit (begun with the queue empty, and ended by any new event, so it has taken
+// everything), at least minMs after the call: it then waits for input.
 async function settle(page, minMs = 0) {
   const start = Date.now();
   await page.waitForFunction(() => window.Module && Module.clayvaneQueue &&
@@ -88,6 +89,7 @@ async function settle(page, minMs = 0) {
   const sleeps = await page.evaluate(() => window.clayvaneSleeps || 0);
   // A program that has ended sleeps no more.
   await page.waitForFunction((n) => (window.clayvaneSleeps || 0) >= n + 2 ||
+    (Module.clayvaneUntimed === true && Module.clayvaneQueue.length === 0) ||
     window.clayvaneStatus !== undefined, { timeout: 10000, polling: 2 }, sleeps);
   const left = minMs - (Date.now() - start);
   if (left > 0) await new Promise((r) => setTimeout(r, left));
@@ -99,7 +101,7 @@ const KEY_NAMES = { enter: 'Enter', esc: 'Escape', backspace: 'Backspace', tab: 
   home: 'Home', end: 'End', pgup: 'PageUp', pgdn: 'PageDown', ins: 'Insert', del: 'Delete' };
 for (let i = 1; i <= 12; i++) KEY_NAMES['f' + i] = 'F' + i;
 const BUTTONS = { left: 'left', right: 'right', middle: 'middle' };
-// A button change is held 30 ms for a polling screen; the next step waits that out.
+// A pause after each button change, as between a person's press and release.
 const BUTTON_SETTLE_MS = 45;
 
 async function pressKey(page, name) {

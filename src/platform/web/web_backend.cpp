@@ -89,8 +89,9 @@ void update() {
   if (!device::positionReadRunning()) presentIfDue();
 }
 
+// Sleeps up to ms (negative: until the next event).
 void sleepFor(double ms, bool wantFrame) {
-  clayvane_js_wait(static_cast<int>(std::max(0.0, ms) + 0.999), wantFrame ? 1 : 0);
+  clayvane_js_wait(ms < 0 ? -1 : static_cast<int>(ms + 0.999), wantFrame ? 1 : 0);
   present.lastYieldMs = now();
 }
 
@@ -143,7 +144,11 @@ void endDeviceCall(bool foundNew, CallSite /*site*/) {
   // The screen has polled through the grace time without reading a button change that came:
   // it reads no buttons, and the change must not fire later in another screen.
   dropUnreadMouseChanges();
-  web::sleepFor(web::kIdleWaitMs, web::presentNeeded());
+  // Nothing but an event can change what the screen sees unless a key repeats or a picture
+  // waits for its frame: then the sleep lasts until the next event, which costs an idle tab
+  // nothing; otherwise at most 10 ms, for the repeat's timing.
+  const bool timed = nextKeyRepeatMs().has_value() || web::presentNeeded();
+  web::sleepFor(timed ? web::kIdleWaitMs : -1, web::presentNeeded());
   web::update();
 }
 

@@ -25,7 +25,8 @@ void resetInputTranslation();
 extern "C" {
 // Draws 640 x 350 RGBA pixels on the canvas.
 void clayvane_js_present(const std::uint32_t* pixels);
-// Sleeps until an event arrives or ms pass; wantFrame also wakes it at the next frame.
+// Sleeps until an event arrives or ms pass (a negative ms: no time limit); wantFrame also wakes
+// it at the next frame.
 void clayvane_js_wait(int ms, int wantFrame);
 // Frames shown by the browser so far.
 int clayvane_js_frame();

@@ -30,11 +30,14 @@ mergeInto(LibraryManager.library, {
         done = true;
         clearTimeout(timer);
         Module['clayvaneWake'] = null;
+        Module['clayvaneUntimed'] = false;
         wakeUp();
       };
       if (Module['clayvaneQueue'].length > 0) ms = 0;
+      // An untimed sleep: the program waits for input with nothing due before it.
+      Module['clayvaneUntimed'] = ms < 0;
       if (Module['onSleep']) Module['onSleep'](ms);
-      timer = setTimeout(finish, ms);
+      if (ms >= 0) timer = setTimeout(finish, ms);
       Module['clayvaneWake'] = finish;
       if (wantFrame) {
         requestAnimationFrame(function () {
