@@ -13,7 +13,7 @@
 #include "platform/input_feed.h"
 #include "platform/program.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sdl_scale.h"
+#include "platform/picture/sharp_scale.h"
 #include "platform/vase_icon.h"
 
 namespace clayvane::sdl {
@@ -23,7 +23,7 @@ struct WindowState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;  // the picture, at its size in the window
-  SharpScaler scaler;
+  picture::SharpScaler scaler;
   // The size the window really has. Under X it follows the server's ConfigureNotify events:
   // without a window manager a full-screen request is never carried out, yet SDL then takes
   // the window for the screen's size.

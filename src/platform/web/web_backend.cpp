@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/device_call.h"
 #include "platform/graphics.h"
 #include "platform/input_feed.h"
+#include "platform/picture/sharp_scale.h"
 #include "platform/web/web_internal.h"
 
 namespace clayvane {
@@ -43,6 +45,8 @@ struct PresentState {
 PresentState present;
 
 std::array<std::uint32_t, kScreenWidth * kScreenHeight> rgba{};
+picture::SharpScaler scaler;
+std::vector<std::uint32_t> displayPixels;
 
 double now() {
   return emscripten_get_now();
@@ -75,6 +79,18 @@ void presentIfDue() {
   const Page& pixels = pageData(present.shownPage);
   for (std::size_t i = 0; i < pixels.size(); ++i) rgba[i] = colours[pixels[i] & 0x0F];
   clayvane_js_present(rgba.data());
+  // The picture people see: the same sharp-bilinear scale as the window's, in the display's
+  // device pixels (RGBA bytes are 0xAABBGGRR words, which the scale blends byte by byte).
+  int width = 0;
+  int height = 0;
+  clayvane_js_display_size(&width, &height);
+  if (width <= 0 || height <= 0) return;
+  if (scaler.width() != width || scaler.height() != height) {
+    scaler.resize(width, height);
+    displayPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  }
+  scaler.scale(pixels, colours, displayPixels.data(), width * 4);
+  clayvane_js_present_display(displayPixels.data(), width, height);
 }
 
 // Feeds what the page has and brings the picture up to date. A position read comes between
@@ -86,6 +102,7 @@ void update() {
     present.lastInputMs = t;
   }
   updateKeyRepeat();
+  if (clayvane_js_display_changed() != 0) present.requested = true;
   if (!device::positionReadRunning()) presentIfDue();
 }
 

@@ -25,6 +25,12 @@ void resetInputTranslation();
 extern "C" {
 // Draws 640 x 350 RGBA pixels on the canvas.
 void clayvane_js_present(const std::uint32_t* pixels);
+// The display's size in device pixels (0 x 0 before it has one), and whether it changed since
+// the last call.
+void clayvane_js_display_size(int* width, int* height);
+int clayvane_js_display_changed();
+// Draws width x height RGBA pixels on the display.
+void clayvane_js_present_display(const std::uint32_t* pixels, int width, int height);
 // Sleeps until an event arrives or ms pass (a negative ms: no time limit); wantFrame also wakes
 // it at the next frame.
 void clayvane_js_wait(int ms, int wantFrame);

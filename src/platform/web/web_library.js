@@ -20,6 +20,31 @@ mergeInto(LibraryManager.library, {
     if (Module['onPresent']) Module['onPresent']();
   },
 
+  clayvane_js_display_size: function (width, height) {
+    var display = Module['display'];
+    HEAP32[width >> 2] = display ? display.width : 0;
+    HEAP32[height >> 2] = display ? display.height : 0;
+  },
+
+  clayvane_js_display_changed: function () {
+    var changed = Module['clayvaneDisplayChanged'] ? 1 : 0;
+    Module['clayvaneDisplayChanged'] = false;
+    return changed;
+  },
+
+  clayvane_js_present_display__deps: ['$ClayvaneWeb'],
+  clayvane_js_present_display: function (pixels, width, height) {
+    var web = ClayvaneWeb;
+    var display = Module['display'];
+    if (!web.displayContext) web.displayContext = display.getContext('2d', { alpha: false });
+    if (!web.displayImage || web.displayImage.width !== width ||
+        web.displayImage.height !== height) {
+      web.displayImage = web.displayContext.createImageData(width, height);
+    }
+    web.displayImage.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
+    web.displayContext.putImageData(web.displayImage, 0, 0);
+  },
+
   clayvane_js_wait__deps: ['$ClayvaneWeb'],
   clayvane_js_wait: function (ms, wantFrame) {
     return Asyncify.handleSleep(function (wakeUp) {

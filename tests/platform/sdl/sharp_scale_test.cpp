@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_scale.h"
+#include "platform/picture/sharp_scale.h"
 #include "sharp_reference.h"
 
-namespace clayvane::sdl {
+namespace clayvane::picture {
 namespace {
 
 constexpr std::array<std::uint32_t, 16> kColours{
@@ -104,4 +104,4 @@ TEST(SharpScale, TapsStayInsideThePageAndWholeMultiplesAreSharp) {
 }
 
 }  // namespace
-}  // namespace clayvane::sdl
+}  // namespace clayvane::picture

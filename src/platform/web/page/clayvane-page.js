@@ -18,7 +18,11 @@
   }
   const Move = 1, Buttons = 2, KeyDown = 3, KeyUp = 4, ReleaseAll = 5;
 
-  // The largest 4:3 picture that fits, in whole device pixels so that it stays sharp.
+  const display = document.getElementById('display');
+
+  // The largest 4:3 picture that fits, in whole device pixels so that it stays sharp. The
+  // display has the device's own pixels, so a resize or a page zoom has the program draw it
+  // again for the new size.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const panel = document.getElementById('panel').getBoundingClientRect();
@@ -26,8 +30,18 @@
     const availH = Math.max(240, window.innerHeight - 16);
     let w = Math.min(availW, availH * 4 / 3);
     w = Math.floor(w * ratio / 4) * 4 / ratio;
-    canvas.style.width = w + 'px';
-    canvas.style.height = (w * 3 / 4) + 'px';
+    for (const c of [canvas, display]) {
+      c.style.width = w + 'px';
+      c.style.height = (w * 3 / 4) + 'px';
+    }
+    const width = Math.round(w * ratio), height = Math.round(w * 3 / 4 * ratio);
+    if (display.width === width && display.height === height) return;
+    display.width = width;
+    display.height = height;
+    if (window.Module) {
+      Module.clayvaneDisplayChanged = true;
+      if (Module.clayvaneWake) setTimeout(Module.clayvaneWake, 0);
+    }
   }
 
   // USB HID usages of KeyboardEvent.code names.
@@ -219,6 +233,7 @@
   function start() {
     window.Module = {
       canvas: canvas,
+      display: display,
       clayvaneQueue: queue,
       clayvaneWake: null,
       onFilesChanged: listFiles,
@@ -241,6 +256,14 @@
     };
     fitCanvas();
     window.addEventListener('resize', fitCanvas);
+    // A page zoom changes the device pixel ratio, which a resize event need not tell.
+    const watchRatio = () => {
+      matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+        fitCanvas();
+        watchRatio();
+      }, { once: true });
+    };
+    watchRatio();
     installInput();
     installPanel();
     window.addEventListener('pagehide', () => {

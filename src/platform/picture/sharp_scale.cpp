@@ -1,12 +1,12 @@
 // The sharp-bilinear scale: tap tables per axis, then a pass across each page row and a pass
 // down each picture column, on packed 8-bit channels with weights in 256ths.
-#include "platform/sdl/sdl_scale.h"
+#include "platform/picture/sharp_scale.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-namespace clayvane::sdl {
+namespace clayvane::picture {
 
 std::vector<ScaleTap> scaleTaps(int source, int target) {
   std::vector<ScaleTap> taps(static_cast<std::size_t>(std::max(target, 0)));
@@ -129,4 +129,4 @@ void SharpScaler::scale(const Page& page, const std::array<std::uint32_t, 16>& p
   }
 }
 
-}  // namespace clayvane::sdl
+}  // namespace clayvane::picture

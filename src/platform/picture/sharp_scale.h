@@ -11,7 +11,7 @@
 
 #include "platform/graphics.h"
 
-namespace clayvane::sdl {
+namespace clayvane::picture {
 
 // One picture pixel along one axis: the two page pixels it blends and the share of the
 // second in 256ths.
@@ -51,4 +51,4 @@ class SharpScaler {
   bool sharpColumns_ = true;  // every column shows one page pixel (a whole multiple)
 };
 
-}  // namespace clayvane::sdl
+}  // namespace clayvane::picture
