@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <span>
 #include <string>
@@ -43,6 +44,31 @@ const WebMeshResult* refuse(WebMeshState& state, std::string_view shapeName,
   return &state.result;
 }
 
+// The file (or the refusal) of format for the shape file bytes named input.
+const WebMeshResult* makeMesh(WebMeshState& state, const std::uint8_t* bytes, int size,
+                              std::string_view input, const char* format, int segments) {
+  // The exporter's own command line, so that its checks and defaults apply unchanged.
+  const std::string segmentText = std::to_string(segments);
+  const std::string_view args[] = {"--format", format, "--segments", segmentText, "--", input};
+  const ExportArguments parsed = parseExportArguments(args);
+  if (parsed.command != ExportCommand::Run) return refuse(state, input, parsed.error);
+  if (parsed.options.format == ExportFormat::Wrl) return refuse(state, input, "not a mesh format");
+
+  // The exporter reads at most kShapeFileReadLimit bytes of a file.
+  const auto length = std::min(static_cast<std::size_t>(std::max(size, 0)), kShapeFileReadLimit);
+  const std::span<const std::uint8_t> shape(bytes, length);
+  const std::string target = outputPathFor(input, parsed.options.format);
+  std::string reason;
+  state.file.clear();
+  if (appendMeshOutput(shape, parsed.options, objectNameFor(target), state.workspace, state.file,
+                       reason) != MeshOutcome::Done)
+    return refuse(state, input, reason);
+  state.name = target;
+  state.result = {1, state.file.data(), static_cast<std::int32_t>(state.file.size()),
+                  state.name.c_str()};
+  return &state.result;
+}
+
 }  // namespace
 
 // bytes/size: the shape file; shapeName: its name on drive C:; format: "stl", "obj" or "glb";
@@ -53,25 +79,10 @@ extern "C" const WebMeshResult* clayvane_web_mesh(const std::uint8_t* bytes, int
   static std::unique_ptr<WebMeshState> state;
   if (!state) state = std::make_unique<WebMeshState>();
   const std::string_view input(shapeName);
-
-  // The exporter's own command line, so that its checks and defaults apply unchanged.
-  const std::string segmentText = std::to_string(segments);
-  const std::string_view args[] = {"--format", format, "--segments", segmentText, "--", input};
-  const ExportArguments parsed = parseExportArguments(args);
-  if (parsed.command != ExportCommand::Run) return refuse(*state, input, parsed.error);
-  if (parsed.options.format == ExportFormat::Wrl) return refuse(*state, input, "not a mesh format");
-
-  // The exporter reads at most kShapeFileReadLimit bytes of a file.
-  const auto length = std::min(static_cast<std::size_t>(std::max(size, 0)), kShapeFileReadLimit);
-  const std::span<const std::uint8_t> shape(bytes, length);
-  const std::string target = outputPathFor(input, parsed.options.format);
-  std::string reason;
-  state->file.clear();
-  if (appendMeshOutput(shape, parsed.options, objectNameFor(target), state->workspace, state->file,
-                       reason) != MeshOutcome::Done)
-    return refuse(*state, input, reason);
-  state->name = target;
-  state->result = {1, state->file.data(), static_cast<std::int32_t>(state->file.size()),
-                   state->name.c_str()};
-  return &state->result;
+  // Nothing may be thrown into the page's script.
+  try {
+    return makeMesh(*state, bytes, size, input, format, segments);
+  } catch (const std::exception& error) {
+    return refuse(*state, input, std::string("the mesh could not be made: ") + error.what());
+  }
 }
