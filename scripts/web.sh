@@ -20,7 +20,7 @@ case "$mode" in
 esac
 
 # emscripten's own dependencies (node-acorn, binaryen, clang, lld) come with it.
-packages=(emscripten libstb-dev console-setup-linux zlib1g-dev g++ cmake make python3)
+packages=(emscripten libstb-dev libtinygltf-dev nlohmann-json3-dev console-setup-linux zlib1g-dev g++ cmake make python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -133,7 +133,7 @@ bool appendGlb(const Mesh& mesh, std::string_view name, std::string& out, std::s
     reason = "the glb container could not be written";
     return false;
   }
-  out += stream.view();
+  out += stream.str();  // the browser toolchain's C++ library has no view()
   return true;
 }
 

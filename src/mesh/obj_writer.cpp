@@ -1,18 +1,25 @@
-// OBJ lines; numbers through std::to_chars, whose shortest form reads back exactly.
+// OBJ lines; numbers through std::to_chars, whose shortest form reads back exactly (the same
+// text by the C library where the C++ library has no floating to_chars).
 #include "mesh/obj_writer.h"
 
 #include <charconv>
 #include <cstdint>
 
+#include "mesh/shortest_number.h"
 #include "vrml/product_info.h"
 
 namespace clayvane {
 namespace {
 
 void appendNumber(std::string& out, double value) {
+#if defined(__cpp_lib_to_chars)
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);
   out.append(text, result.ptr);
+#else
+  char text[kMaxShortestChars];
+  out.append(text, writeShortestDouble(text, value));
+#endif
 }
 
 void appendIndex(std::string& out, std::uint32_t index) {

@@ -26,7 +26,7 @@ async function upload(page, name, bytes) {
 }
 
 const listed = (page) => page.evaluate(() =>
-  Array.from(document.querySelectorAll('#files a')).map((a) => a.dataset.file));
+  Array.from(document.querySelectorAll('#files a[data-file]')).map((a) => a.dataset.file));
 const driveNames = (page) => page.evaluate(() =>
   Module.FS.readdir('/CLAYVANE').filter((n) => n !== '.' && n !== '..').sort());
 

@@ -84,7 +84,7 @@ test('sessions in chromium', async (t) => {
   await t.test('after a reload the saved files are still there and listed', async () => {
     const page = await h.openPage(keyboardContext, url);
     const listed = await page.evaluate(() =>
-      Array.from(document.querySelectorAll('#files a')).map((a) => a.dataset.file));
+      Array.from(document.querySelectorAll('#files a[data-file]')).map((a) => a.dataset.file));
     assert.deepStrictEqual(listed, ['VASE.POT', 'VASE.WRL']);
     const native = h.nativeReplay(path.join(EXAMPLES, 'vase-keyboard.replay'));
     assert.ok((await h.driveFile(page, 'VASE.WRL')).equals(native.files['VASE.WRL']));

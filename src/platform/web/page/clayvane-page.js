@@ -1,5 +1,6 @@
 // The page around the program: one tab at a time, the canvas's size and input, the file panel
-// of drive C: (downloads and added .POT files), and the page shown when the program has ended.
+// of drive C: (downloads, the mesh files of each .POT and added .POT files), and the page shown
+// when the program has ended.
 'use strict';
 
 (function () {
@@ -128,7 +129,10 @@
   }
 
   function download(name) {
-    const bytes = Module.FS.readFile(DRIVE + '/' + name);
+    saveBytes(name, Module.FS.readFile(DRIVE + '/' + name));
+  }
+
+  function saveBytes(name, bytes) {
     const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     const a = document.createElement('a');
     a.href = url;
@@ -150,6 +154,18 @@
       link.dataset.file = name;
       link.addEventListener('click', (e) => { e.preventDefault(); download(name); });
       item.appendChild(link);
+      if (/\.POT$/i.test(name)) {
+        for (const [format, label] of MESH_FORMATS) {
+          const mesh = document.createElement('a');
+          mesh.href = '#';
+          mesh.className = 'mesh';
+          mesh.textContent = label;
+          mesh.dataset.shape = name;
+          mesh.dataset.format = format;
+          mesh.addEventListener('click', (e) => { e.preventDefault(); downloadMesh(name, format); });
+          item.appendChild(mesh);
+        }
+      }
       list.appendChild(item);
     }
   }
@@ -173,6 +189,55 @@
     } finally {
       Module._free(ptr);
     }
+  }
+
+  // The mesh files of a .POT, made by the exporter's code from the file's bytes: the program's
+  // own profile (also one being drawn in the 2D SHAPER) is never read or changed.
+  const MESH_FORMATS = [['stl', 'STL'], ['obj', 'OBJ'], ['glb', 'glb']];
+  function cString(text) {
+    const bytes = new TextEncoder().encode(text + '\0');
+    const ptr = Module._malloc(bytes.length);
+    Module.HEAPU8.set(bytes, ptr);
+    return ptr;
+  }
+  function makeMesh(bytes, name, format, segments) {
+    const data = Module._malloc(Math.max(1, bytes.length));
+    const namePtr = cString(name);
+    const formatPtr = cString(format);
+    try {
+      Module.HEAPU8.set(bytes, data);
+      const result = Module._clayvane_web_mesh(data, bytes.length, namePtr, formatPtr, segments) >> 2;
+      const words = Module.HEAP32;
+      const start = words[result + 1] >>> 0;
+      const out = Module.HEAPU8.slice(start, start + words[result + 2]);
+      if (words[result] !== 1) return { done: false, text: new TextDecoder().decode(out) };
+      const nameStart = words[result + 3] >>> 0;
+      const nameEnd = Module.HEAPU8.indexOf(0, nameStart);
+      const fileName = new TextDecoder().decode(Module.HEAPU8.subarray(nameStart, nameEnd));
+      return { done: true, bytes: out, name: fileName };
+    } finally {
+      Module._free(data);
+      Module._free(namePtr);
+      Module._free(formatPtr);
+    }
+  }
+  function downloadMesh(name, format) {
+    const segments = Number(document.getElementById('segments').value);
+    if (!Number.isInteger(segments) || segments < 3 || segments > 1024) {
+      say('Segments: a whole number from 3 to 1024.');
+      return;
+    }
+    let bytes;
+    try {
+      bytes = Module.FS.readFile(DRIVE + '/' + name);
+    } catch (e) {
+      say(name + ' cannot be read.');
+      return;
+    }
+    const made = makeMesh(bytes, name, format, segments);
+    if (!made.done) { say(made.text); return; }
+    saveBytes(made.name, made.bytes);
+    say(made.name + ' made (' + segments + ' segments).');
   }
 
   function syncDrive() {
