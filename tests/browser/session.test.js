@@ -7,10 +7,41 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
+const { spawnSync } = require('node:child_process');
 const h = require('./harness.js');
 
 const EXAMPLES = path.resolve(__dirname, '../../examples');
+// The desktop build's exporter (cmake -S . -B build; cmake --build build).
+const EXPORTER = process.env.CLAYVANE_EXPORT ||
+  path.resolve(__dirname, '../../build/src/cli/clayvane-export');
+
+// The world clayvane-export writes for a shape file's bytes.
+function exportedWorld(potBytes) {
+  assert.ok(fs.existsSync(EXPORTER), `no native exporter at ${EXPORTER}: build the desktop program first`);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'clayvane-world-'));
+  fs.writeFileSync(path.join(dir, 'VASE.POT'), potBytes);
+  const run = spawnSync(EXPORTER, ['--stdout', 'VASE.POT'], { cwd: dir });
+  fs.rmSync(dir, { recursive: true, force: true });
+  assert.strictEqual(run.status, 0, String(run.stderr));
+  return run.stdout;
+}
+
+// Clicks the panel's download link of a file and returns the downloaded bytes.
+async function download(page, context, name) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'clayvane-downloads-'));
+  const session = await page.browser().target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
+    browserContextId: context.id });
+  await page.click(`#files a[data-file="${name}"]`);
+  const file = path.join(downloads, name);
+  for (let i = 0; i < 100 && !fs.existsSync(file); i++) await new Promise((r) => setTimeout(r, 50));
+  const bytes = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
+  fs.rmSync(downloads, { recursive: true, force: true });
+  await session.detach();
+  return bytes;
+}
 const LOAD_VASE = ['mouse on', 'press right', 'release', 'click 50 20', 'click 50 36',
   'shot picker.png', 'click 50 12', 'click 280 111', 'shot loaded.png', ''].join('\n');
 
@@ -89,6 +120,11 @@ test('sessions in chromium', async (t) => {
     const native = h.nativeReplay(path.join(EXAMPLES, 'vase-keyboard.replay'));
     assert.ok((await h.driveFile(page, 'VASE.WRL')).equals(native.files['VASE.WRL']));
     assert.ok((await h.driveFile(page, 'VASE.POT')).equals(native.files['VASE.POT']));
+    // The world Export WRL made, as the panel's link downloads it, is clayvane-export's world
+    // of the saved shape file.
+    const world = await download(page, keyboardContext, 'VASE.WRL');
+    assert.ok(world.length > 0, 'the world downloads');
+    assert.ok(world.equals(exportedWorld(native.files['VASE.POT'])), 'the world is clayvane-export\'s');
     // FILE, Load, the file VASE, Yes: the stored profile comes back on the screen.
     const load = h.replayAndCompare(page, LOAD_VASE, { 'VASE.POT': native.files['VASE.POT'] }, 'load');
     assert.deepStrictEqual((await load).shots, ['picker.png', 'loaded.png']);
