@@ -8,14 +8,7 @@ if [ ! -f build-web/page/index.html ]; then
   echo "no page in build-web/page: run bash scripts/web.sh first" >&2
   exit 1
 fi
-if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed"; then
-  echo "Installing: chromium"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    chromium >/dev/null
-fi
+bash scripts/deps.sh chromium
 cd tests/browser
 if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund --ignore-scripts >/dev/null

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages the build and the tests need, when any is missing; with package
+# names as arguments, those instead (the browser build's toolchain, chromium).
 set -euo pipefail
-packages=(build-essential cmake pkg-config git ca-certificates googletest libgtest-dev
+if [ $# -gt 0 ]; then
+  packages=("$@")
+else
+  packages=(build-essential cmake pkg-config git ca-certificates googletest libgtest-dev
   libbenchmark-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev libcoin-dev clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils console-setup-linux libtinygltf-dev admesh)
-# Node.js and npm run the glTF validator of the tests; a machine that has them from elsewhere
-# keeps its own, since Debian's npm would replace that Node.js.
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
-  packages+=(nodejs npm)
+  # Node.js and npm run the glTF validator of the tests; a machine that has them from elsewhere
+  # keeps its own, since Debian's npm would replace that Node.js.
+  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    packages+=(nodejs npm)
+  fi
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -20,19 +20,7 @@ case "$mode" in
 esac
 
 # emscripten's own dependencies (node-acorn, binaryen, clang, lld) come with it.
-packages=(emscripten libstb-dev libtinygltf-dev nlohmann-json3-dev console-setup-linux zlib1g-dev g++ cmake make python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
-fi
+bash scripts/deps.sh emscripten libstb-dev libtinygltf-dev nlohmann-json3-dev console-setup-linux zlib1g-dev g++ cmake make python3
 
 # emscripten runs its JavaScript tools with the machine's node, which may be another build
 # than Debian's and then does not look in Debian's module folder (where acorn is).
