@@ -241,14 +241,7 @@ std::string objectNameFor(std::string_view path) {
 }
 
 std::string worldPathFor(std::string_view inputPath) {
-  const std::size_t slash = inputPath.rfind('/');
-  const std::size_t baseStart = slash == std::string_view::npos ? 0 : slash + 1;
-  std::string_view stem = inputPath;
-  const std::size_t dot = inputPath.rfind('.');
-  if (dot != std::string_view::npos && dot >= baseStart) stem = inputPath.substr(0, dot);
-  std::string path(stem);
-  path += ".WRL";
-  return path;
+  return outputPathFor(inputPath, ExportFormat::Wrl);
 }
 
 }  // namespace clayvane
