@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The repository stands alone: no source, build file, script or test names a place beside it
-# (a "../shared" folder, say) from which it would read data, so a clone works wherever it is.
+# The repository stands alone: no source, build file, script or test names a folder beside the
+# repository (one or more levels up) from which it would read data, so a clone works wherever
+# it is.
 # Usage: stands_alone_check.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
-pattern='\.\./(\.\./)*shared\b|/work/shared'
+# A path that climbs out of the tree into a sibling folder of data, or the machine's own copy.
+sibling=shared
+pattern="\\.\\./(\\.\\./)*${sibling}\\b|/work/${sibling}"
 # The files of the repository: the tracked ones, or without git every file but build output.
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   files() { git ls-files -z --cached --others --exclude-standard; }
