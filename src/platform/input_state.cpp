@@ -128,11 +128,7 @@ void feedMouseButtons(std::uint8_t buttons) {
 
 void dropUnreadMouseChanges() {
   input::MouseState& m = input::mouse();
-  while (!m.held.empty()) {
-    m.buttonsUnread = false;
-    input::applyChange(m, m.held.front());
-    m.held.pop_front();
-  }
+  while (!m.held.empty()) input::advanceHeldMouse();
   m.buttonsUnread = false;
 }
 

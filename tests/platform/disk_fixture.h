@@ -47,12 +47,7 @@ class DiskTest : public ::testing::Test {
 
   // Every name in the directory, hidden ones too, sorted.
   std::vector<std::string> listing(const std::filesystem::path& where = {}) const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(where.empty() ? dir_ : where)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return namesIn(where.empty() ? dir_ : where);
   }
 
   // The test directory as the disk services show it: C:\ and the path, upper-cased.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace clayvane::test {
 
@@ -30,6 +31,8 @@ class TempDirectory {
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
 // The whole file; empty when it cannot be read.
 std::string readFileBytes(const std::filesystem::path& path);
+// The names in a directory, hidden ones too, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& directory);
 // Takes every write bit away.
 void makeReadOnly(const std::filesystem::path& path);
 

@@ -127,7 +127,6 @@ void openDisplay() {
 
 void closeDisplay() {
   web::present = {};
-  web::resetInputTranslation();
 }
 
 std::int64_t nowMs() {

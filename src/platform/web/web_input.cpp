@@ -50,6 +50,4 @@ bool takeHostEvents() {
   }
 }
 
-void resetInputTranslation() {}
-
 }  // namespace clayvane::web

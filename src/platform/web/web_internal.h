@@ -17,7 +17,6 @@ enum class EventKind : std::int32_t {
 
 // Takes the queued events into the input state; true when there were any.
 bool takeHostEvents();
-void resetInputTranslation();
 
 }  // namespace clayvane::web
 

@@ -33,13 +33,7 @@ class AtomicFileTest : public ::testing::Test {
   static void put(const fs::path& path, const std::string& text) {
     test::writeFileBytes(path, text);
   }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> entries() const { return test::namesIn(dir_); }
 
   test::TempDirectory temp_{test::TempDirectory::Enter::No};
   fs::path dir_;

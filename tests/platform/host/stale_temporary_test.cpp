@@ -46,13 +46,7 @@ void ageBy(const fs::path& path, int minutes) {
 class StaleTemporaryTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = temp_.path(); }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> entries() const { return test::namesIn(dir_); }
   test::TempDirectory temp_{test::TempDirectory::Enter::No};
   fs::path dir_;
 };
