@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mesh/mesh_export.h"
+
 namespace clayvane {
 
 // What each shape file becomes: the program's VRML world, or a closed mesh.
@@ -21,8 +23,9 @@ struct ExportOptions {
   bool formatGiven = false;                 // --format was given
   bool ascii = false;                       // --ascii: ASCII STL
   bool info = false;                        // --info: print the mesh's measures, write nothing
-  int segments = 18;                        // --segments: sectors around the axis
-  double scale = 1.0;                       // --scale: millimetres per profile unit
+  bool quiet = false;                       // --quiet: no warnings (errors still show)
+  // --segments, --aspect, --scale, --height, --width, --tolerance, --smooth
+  MeshExportOptions mesh;
 };
 
 // STL without --ascii and glb are binary files.

@@ -9,7 +9,16 @@ namespace clayvane {
 
 inline constexpr int kMinMeshSegments = 3;
 inline constexpr int kMaxMeshSegments = 1024;
-inline constexpr int kDefaultMeshSegments = 18;  // the program's own sector count
+inline constexpr int kDefaultMeshSegments = 18;  // the program's own sector count, and the floor
+                                                 // of the sectors a tolerance chooses
+
+// A pixel of the 640 x 350 screen shown at 4:3 is 48/35 times as tall as it is wide.
+inline constexpr double kScreenPixelAspect = 48.0 / 35.0;
+
+// The deepest flat, and the farthest a smooth curve's pieces stray, in millimetres.
+inline constexpr double kDefaultToleranceMm = 0.05;
+inline constexpr double kMinToleranceMm = 0.001;
+inline constexpr double kMaxToleranceMm = 10.0;
 
 // The numbers a file stores its coordinates in; the mesh is built in them, so that points that
 // a file cannot tell apart are one point.
@@ -41,12 +50,18 @@ struct Mesh {
   std::vector<MeshVertex> vertices;
   std::vector<MeshTriangle> triangles;
   std::vector<MeshPart> parts;
+  // Outward unit normals for shading, and for each triangle the normal of each of its corners
+  // (a, b, c as in triangles): shared along smooth surfaces, one per side of a crease.
+  std::vector<MeshVertex> normals;
+  std::vector<MeshTriangle> cornerNormals;
 
   // Empties the mesh and keeps its storage for the next one.
   void clear() {
     vertices.clear();
     triangles.clear();
     parts.clear();
+    normals.clear();
+    cornerNormals.clear();
   }
 };
 
@@ -57,10 +72,43 @@ inline double storedValue(double value, MeshPrecision precision) {
   return rounded + 0.0;
 }
 
+// How tall a row of the drawing is against a column's width.
+enum class MeshAspect {
+  Screen,  // as the 2D SHAPER shows it: a row is kScreenPixelAspect columns tall
+  Square,  // one unit per pixel both ways
+};
+
+// What fixes the solid's size.
+enum class MeshSizing {
+  Scale,   // size is millimetres per pixel of width
+  Height,  // size is the solid's total height in millimetres
+  Width,   // size is twice its largest ring radius in millimetres
+};
+
+// The defaults build today's plain solid: one unit per pixel both ways, straight lines.
 struct MeshBuildOptions {
-  int segments = kDefaultMeshSegments;  // sectors around the axis, kMinMeshSegments to kMax...
-  double scale = 1.0;                   // file units per profile unit
+  int segments = kDefaultMeshSegments;  // sectors around the axis, 3 to 1024; 0: the fewest
+                                        // whose flats are no deeper than tolerance
+  double scale = 1.0;                   // file units per pixel of width (MeshSizing::Scale)
   MeshPrecision precision = MeshPrecision::Float64;
+  double rowAspect = 1.0;  // a row's height in widths of a column: 1, or kScreenPixelAspect
+  MeshSizing sizing = MeshSizing::Scale;
+  double size = 0.0;       // the height or width in file units (MeshSizing::Height, Width)
+  double tolerance = 0.0;  // in file units: the flats' depth (segments 0) and the smooth curves'
+  bool smooth = false;     // smooth curves through the drawn vertices
+};
+
+// What the builder found of the solid, in file units: how it was cut and how it would print.
+struct SolidReport {
+  int segments = 0;
+  double scale = 0.0;            // file units per pixel of width
+  double flatDepth = 0.0;        // R (1 - cos(pi / N)) for the largest ring radius R
+  bool toleranceMet = true;      // false when 1024 sectors leave flats deeper than tolerance
+  double footDiameter = 0.0;     // outer diameter of the flat face at height 0; 0 for none
+  bool hasNeck = false;          // an interior local minimum of the radius
+  double neckDiameter = 0.0;     // the smallest of those
+  double overhangDegrees = 0.0;  // largest angle from vertical of a downward face above 0
+  std::vector<double> touchHeights;  // where two parts meet at one point of the axis
 };
 
 }  // namespace clayvane

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mesh/mesh.h"
 #include "mesh/mesh_builder.h"
@@ -22,8 +23,12 @@ enum class MeshFormat {
 };
 
 struct MeshExportOptions {
-  int segments = kDefaultMeshSegments;
-  double scale = 1.0;  // millimetres per profile unit
+  int segments = 0;  // sectors around the axis, 3 to 1024; 0: the fewest the tolerance allows
+  MeshAspect aspect = MeshAspect::Screen;
+  MeshSizing sizing = MeshSizing::Scale;
+  double size = 1.0;
+  double tolerance = kDefaultToleranceMm;  // deepest flat, farthest a smooth curve strays (mm)
+  bool smooth = false;  // smooth curves through the drawn vertices instead of straight lines
 };
 
 // The build options of format's mesh: its precision and unit. Without a format, the mesh in
@@ -40,12 +45,17 @@ enum class MeshExportStatus {
   CheckFailed,  // the mesh failed its check: a fault of the builder, never written
 };
 
-// Everything a mesh needs between calls, so that a batch allocates once.
+// Everything a mesh needs between calls, so that a batch allocates once. After a build,
+// build.report describes the solid.
 struct MeshWorkspace {
   MeshBuildWorkspace build;
   MeshCheckWorkspace check;
   Mesh mesh;
 };
+
+// The warnings a solid deserves before it is printed, each a sentence without the file's name:
+// "stands on a point or an edge: a printer cannot start it", and the like.
+std::vector<std::string> solidWarnings(const SolidReport& report);
 
 // Builds and checks the mesh of profile in workspace.mesh.
 MeshExportStatus buildCheckedMesh(const Profile& profile, const MeshBuildOptions& options,
