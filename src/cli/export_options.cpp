@@ -9,31 +9,51 @@
 namespace clayvane {
 
 std::string_view exportUsage() {
-  return "Usage: clayvane-export [--format wrl|stl|obj|glb] [--segments N] [--scale S] [--ascii]\n"
-         "                       [--force] [--sync] [-o OUT | --stdout | --info] FILE.POT...\n"
+  return "Usage: clayvane-export [--format wrl|stl|obj|glb] [--aspect screen|square]\n"
+         "                       [--scale S | --height MM | --width MM] [--tolerance MM]\n"
+         "                       [--segments N] [--smooth] [--ascii] [--quiet] [--force] [--sync]\n"
+         "                       [-o OUT | --stdout | --info] FILE.POT...\n"
          "Turns shape files into VRML 1.0 worlds, each the text that Export WRL writes for\n"
          "that profile, or into closed meshes of the solid for printing (STL), modelling (OBJ)\n"
          "and scenes and web pages (glTF binary). By default each file is written beside its\n"
          "shape file as the base name + \".WRL\" (vase.pot gives vase.WRL), or + \".stl\",\n"
          "\".obj\", \".glb\".\n"
          "\n"
-         "  --format F    wrl (the default), stl, obj or glb; without it, an -o OUT ending in\n"
-         "                .stl, .obj or .glb (any case) picks that format\n"
-         "  --segments N  sectors around the axis of a mesh, 3 to 1024 (default 18)\n"
-         "  --scale S     millimetres per profile unit of a mesh, a positive number (default 1);\n"
-         "                STL and OBJ are in millimetres, glb in metres\n"
-         "  --ascii       ASCII STL instead of binary STL\n"
-         "  --info        write no file; print for each FILE.POT the parts, vertices, triangles,\n"
-         "                volume, area and box of its mesh (of --format stl, obj or glb if given)\n"
-         "  -o OUT        write the file of the single FILE.POT to OUT\n"
-         "  --stdout      write the file of the single FILE.POT to standard output (a binary\n"
-         "                format only when standard output is not a terminal)\n"
-         "  --force       replace files that already exist\n"
-         "  --sync        flush each file to the disk before it replaces the target\n"
-         "  --help        show this text\n"
+         "  --format F     wrl (the default), stl, obj or glb; without it, an -o OUT ending in\n"
+         "                 .stl, .obj or .glb (any case) picks that format\n"
+         "Meshes only:\n"
+         "  --aspect A     screen (the default): the solid has the drawing's proportions as the\n"
+         "                 2D SHAPER shows them, a row 48/35 as tall as a column is wide;\n"
+         "                 square: one unit per pixel both ways\n"
+         "  --scale S      millimetres per pixel of width, a positive number (default 1)\n"
+         "  --height MM    scale the solid to this total height in millimetres\n"
+         "  --width MM     scale the solid to this width (twice its largest radius) in millimetres\n"
+         "                 (at most one of --scale, --height and --width)\n"
+         "  --tolerance MM how far the file may stray from the round solid and the smooth\n"
+         "                 curves, 0.001 to 10 (default 0.05): the sectors around the axis are\n"
+         "                 the fewest, from 18 to 1024, whose flats are no deeper\n"
+         "  --segments N   sectors around the axis, 3 to 1024, instead of the tolerance's choice\n"
+         "  --smooth       smooth curves through the drawn vertices instead of straight lines; a\n"
+         "                 vertex drawn twice in a row, or where the outline turns by more than\n"
+         "                 60 degrees, stays a corner\n"
+         "  --ascii        ASCII STL instead of binary STL\n"
+         "  --quiet        no warnings (errors are still reported)\n"
+         "  --info         write no file; print for each FILE.POT the parts, vertices, triangles,\n"
+         "                 volume, area, box, sectors, flats, foot, neck and overhang of its mesh\n"
+         "                 (of --format stl, obj or glb if given)\n"
+         "Any format:\n"
+         "  -o OUT         write the file of the single FILE.POT to OUT\n"
+         "  --stdout       write the file of the single FILE.POT to standard output (a binary\n"
+         "                 format only when standard output is not a terminal)\n"
+         "  --force        replace files that already exist\n"
+         "  --sync         flush each file to the disk before it replaces the target\n"
+         "  --help         show this text\n"
          "\n"
-         "Each failure is reported as one line on standard error, and the next file follows.\n"
-         "Exit status: 0 when every file was converted, 1 when any failed, 2 for bad usage.\n";
+         "STL and OBJ are in millimetres, glb in metres. Each failure is reported as one line on\n"
+         "standard error, and the next file follows; warnings (a solid that stands on a point,\n"
+         "parts that touch at one point) are lines on standard error too, and the file is still\n"
+         "written. Exit status: 0 when every file was converted, 1 when any failed, 2 for bad\n"
+         "usage.\n";
 }
 
 bool isBinaryOutput(const ExportOptions& options) {
@@ -75,7 +95,7 @@ bool parseFormat(std::string_view text, ExportFormat& format) {
   return false;
 }
 
-// Digits only, 3 to 1024.
+// Digits only, kMinMeshSegments to kMaxMeshSegments.
 bool parseSegments(std::string_view text, int& segments) {
   if (text.empty() || text.size() > 4) return false;
   int value = 0;
@@ -83,13 +103,13 @@ bool parseSegments(std::string_view text, int& segments) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
   }
-  if (value < 3 || value > 1024) return false;
+  if (value < kMinMeshSegments || value > kMaxMeshSegments) return false;
   segments = value;
   return true;
 }
 
-// A whole decimal number, finite and above zero.
-bool parseScale(std::string_view text, double& scale) {
+// A decimal number, finite and above zero.
+bool parsePositive(std::string_view text, double& scale) {
   const std::string copy(text);
   if (copy.empty() || std::isspace(static_cast<unsigned char>(copy[0]))) return false;
   char* end = nullptr;
@@ -122,8 +142,9 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
   ExportOptions& options = result.options;
   bool haveOutput = false;
   bool optionsEnded = false;
-  bool segmentsGiven = false;
-  bool scaleGiven = false;
+  const char* meshOption = nullptr;  // the first mesh-only option given
+  const char* sizeOption = nullptr;  // --scale, --height or --width
+  MeshExportOptions& mesh = options.mesh;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -140,23 +161,57 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
       options.sync = true;
     } else if (arg == "--stdout") {
       options.toStdout = true;
-    } else if (arg == "--format" || arg == "--segments" || arg == "--scale") {
+    } else if (arg == "--format" || arg == "--segments" || arg == "--scale" ||
+               arg == "--height" || arg == "--width" || arg == "--tolerance" || arg == "--aspect") {
       if (i + 1 >= args.size()) return badUsage(std::string(arg) + " needs a value");
       const std::string_view value = args[++i];
+      const std::string shown(value);
       if (arg == "--format") {
         if (!parseFormat(value, options.format))
-          return badUsage("--format takes wrl, stl, obj or glb, not " + std::string(value));
+          return badUsage("--format takes wrl, stl, obj or glb, not " + shown);
         options.formatGiven = true;
-      } else if (arg == "--segments") {
-        if (!parseSegments(value, options.segments))
-          return badUsage("--segments takes a whole number from 3 to 1024, not " +
-                          std::string(value));
-        segmentsGiven = true;
-      } else {
-        if (!parseScale(value, options.scale))
-          return badUsage("--scale takes a positive number, not " + std::string(value));
-        scaleGiven = true;
+        continue;
       }
+      static constexpr const char* kMeshOptions[] = {"--segments", "--scale", "--height",
+                                                     "--width", "--tolerance", "--aspect"};
+      const char* name = nullptr;
+      for (const char* candidate : kMeshOptions)
+        if (arg == candidate) name = candidate;
+      if (meshOption == nullptr) meshOption = name;
+      if (arg == "--segments") {
+        if (!parseSegments(value, mesh.segments))
+          return badUsage("--segments takes a whole number from " +
+                          std::to_string(kMinMeshSegments) + " to " +
+                          std::to_string(kMaxMeshSegments) + ", not " + shown);
+      } else if (arg == "--aspect") {
+        if (value == "screen") {
+          mesh.aspect = MeshAspect::Screen;
+        } else if (value == "square") {
+          mesh.aspect = MeshAspect::Square;
+        } else {
+          return badUsage("--aspect takes screen or square, not " + shown);
+        }
+      } else if (arg == "--tolerance") {
+        if (!parsePositive(value, mesh.tolerance) || mesh.tolerance < kMinToleranceMm ||
+            mesh.tolerance > kMaxToleranceMm)
+          return badUsage("--tolerance takes millimetres from 0.001 to 10, not " + shown);
+      } else {
+        if (sizeOption != nullptr && std::string_view(sizeOption) != arg)
+          return badUsage(std::string(sizeOption) + " and " + name +
+                          " cannot be combined: give one of --scale, --height and --width");
+        sizeOption = name;
+        if (!parsePositive(value, mesh.size))
+          return badUsage(std::string(name) + " takes a positive number, not " + shown);
+        mesh.sizing = arg == "--scale"    ? MeshSizing::Scale
+                      : arg == "--height" ? MeshSizing::Height
+                                          : MeshSizing::Width;
+      }
+    } else if (arg == "--smooth") {
+      mesh.smooth = true;
+      if (meshOption == nullptr) meshOption = "--smooth";
+    } else if (arg == "--quiet") {
+      options.quiet = true;
+      if (meshOption == nullptr) meshOption = "--quiet";
     } else if (arg == "--ascii") {
       options.ascii = true;
     } else if (arg == "--info") {
@@ -180,10 +235,7 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
     if (options.formatGiven && options.format == ExportFormat::Wrl)
       return badUsage("--info measures a mesh: --format stl, obj or glb");
   } else if (options.format == ExportFormat::Wrl) {
-    const char* meshOption = segmentsGiven   ? "--segments"
-                             : scaleGiven    ? "--scale"
-                             : options.ascii ? "--ascii"
-                                             : nullptr;
+    if (meshOption == nullptr && options.ascii) meshOption = "--ascii";
     if (meshOption != nullptr)
       return badUsage(std::string(meshOption) + " is for meshes: --format stl, obj or glb");
   }

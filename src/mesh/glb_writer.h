@@ -1,5 +1,6 @@
 // glTF 2.0 binary (.glb) of a mesh, whose coordinates are already in metres: one scene, one
-// node, one mesh, float32 positions, uint16 or uint32 indices, one default material.
+// node, one mesh, float32 positions and unit normals, uint16 or uint32 indices, one white matte
+// material.
 #pragma once
 
 #include <string>
@@ -10,7 +11,10 @@
 namespace clayvane {
 
 // The node and the mesh are named name; asset.generator names the program and its version.
-// False, with the reason, only when the container library fails.
+// A mesh with normals gets a NORMAL attribute, its glb vertices being the distinct (position,
+// normal) pairs of the corners in order of first use (triangles in order, corners a, b, c);
+// without normals the glb vertices are the mesh's. False, with the reason, only when the
+// container library fails.
 bool appendGlb(const Mesh& mesh, std::string_view name, std::string& out, std::string& reason);
 
 }  // namespace clayvane

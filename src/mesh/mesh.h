@@ -80,9 +80,9 @@ enum class MeshAspect {
 
 // What fixes the solid's size.
 enum class MeshSizing {
-  Scale,   // size is millimetres per pixel of width
-  Height,  // size is the solid's total height in millimetres
-  Width,   // size is twice its largest ring radius in millimetres
+  Scale,   // millimetres per pixel of width
+  Height,  // the solid's total height
+  Width,   // twice its largest ring radius
 };
 
 // The defaults build today's plain solid: one unit per pixel both ways, straight lines.
@@ -93,15 +93,19 @@ struct MeshBuildOptions {
   MeshPrecision precision = MeshPrecision::Float64;
   double rowAspect = 1.0;  // a row's height in widths of a column: 1, or kScreenPixelAspect
   MeshSizing sizing = MeshSizing::Scale;
-  double size = 0.0;       // the height or width in file units (MeshSizing::Height, Width)
-  double tolerance = 0.0;  // in file units: the flats' depth (segments 0) and the smooth curves'
+  double size = 0.0;       // the height or width in millimetres (MeshSizing::Height, Width)
+  double tolerance = 0.0;  // in millimetres: the flats' depth (segments 0) and the smooth curves'
   bool smooth = false;     // smooth curves through the drawn vertices
+  double unit = 1.0;       // millimetres per file unit
+  double scaleMm = 0.0;    // millimetres per pixel of width for MeshSizing::Scale; 0: scale * unit
+  bool normals = false;    // also the shading normals
 };
 
-// What the builder found of the solid, in file units: how it was cut and how it would print.
+// What the builder found of the solid, in millimetres: how it was cut and how it would print.
 struct SolidReport {
   int segments = 0;
-  double scale = 0.0;            // file units per pixel of width
+  double scale = 0.0;            // millimetres per pixel of width
+  double tolerance = 0.0;
   double flatDepth = 0.0;        // R (1 - cos(pi / N)) for the largest ring radius R
   bool toleranceMet = true;      // false when 1024 sectors leave flats deeper than tolerance
   double footDiameter = 0.0;     // outer diameter of the flat face at height 0; 0 for none

@@ -1,5 +1,5 @@
 // The triangles of the solid from its part outlines: rings of vertices around the axis, one
-// pole vertex for a point on it, welded seams and flat caps.
+// pole vertex for a point on it, welded seams and flat caps, with shading normals when asked.
 #pragma once
 
 #include <string>
@@ -12,12 +12,15 @@
 namespace clayvane {
 
 // What one mesh needs besides the result, kept between meshes so that a batch allocates once.
+// After a build, report describes the solid.
 struct MeshBuildWorkspace {
   SectorTable sectors;
   Outline outline;
+  OutlineWorkspace outlineWork;
+  SolidReport report;
 };
 
-// Fills mesh with the solid of outline; sectors must be prepared for options.segments.
+// Fills mesh with the solid of outline; sectors must be prepared for the outline's sectors.
 void buildMeshFromOutline(const Outline& outline, const MeshBuildOptions& options,
                           const SectorTable& sectors, Mesh& mesh);
 

@@ -2,6 +2,8 @@
 #include "mesh/mesh_check.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 
 namespace clayvane {
@@ -53,14 +55,73 @@ std::string edgeText(std::uint32_t from, std::uint32_t to) {
   return std::to_string(from) + "-" + std::to_string(to);
 }
 
+constexpr std::uint32_t kNoVertex = ~std::uint32_t{0};
+
+std::uint64_t positionHash(const MeshVertex& v) {
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value + 0.0); };
+  std::uint64_t h = bits(v.x) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ bits(v.y)) * 0xC2B2AE3D27D4EB4Full;
+  h = (h ^ bits(v.z)) * 0x165667B19E3779F9ull;
+  return h ^ (h >> 29);
+}
+
+bool samePosition(const MeshVertex& a, const MeshVertex& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Each vertex's first vertex at the same stored position.
+void weld(const Mesh& mesh, MeshCheckWorkspace& workspace) {
+  const std::size_t count = mesh.vertices.size();
+  std::size_t size = 16;
+  while (size < 2 * count) size *= 2;
+  workspace.positions.assign(size, kNoVertex);
+  workspace.welded.resize(count);
+  const std::size_t mask = size - 1;
+  for (std::size_t v = 0; v < count; ++v) {
+    const MeshVertex& position = mesh.vertices[v];
+    for (std::size_t slot = static_cast<std::size_t>(positionHash(position)) & mask;;
+         slot = (slot + 1) & mask) {
+      const std::uint32_t there = workspace.positions[slot];
+      if (there == kNoVertex) {
+        workspace.positions[slot] = static_cast<std::uint32_t>(v);
+        workspace.welded[v] = static_cast<std::uint32_t>(v);
+        break;
+      }
+      if (samePosition(mesh.vertices[there], position)) {
+        workspace.welded[v] = there;
+        break;
+      }
+    }
+  }
+}
+
+double unitInLastPlace(double value, MeshPrecision precision) {
+  if (value == 0.0) return 0.0;
+  return std::ldexp(1.0, std::ilogb(value) - (precision == MeshPrecision::Float32 ? 23 : 52));
+}
+
 }  // namespace
 
-bool checkMesh(const Mesh& mesh, MeshCheckWorkspace& workspace, std::string& reason) {
+MeshCheckResult checkMesh(const Mesh& mesh, MeshPrecision precision, MeshCheckWorkspace& workspace,
+                          std::string& reason) {
+  constexpr MeshCheckResult kBroken = MeshCheckResult::Broken;
   const std::size_t vertexCount = mesh.vertices.size();
   if (mesh.triangles.empty() || mesh.parts.empty()) {
     reason = "the mesh has no triangles";
-    return false;
+    return kBroken;
   }
+  double largest = 0.0;
+  for (const MeshVertex& v : mesh.vertices)
+    largest = std::fmax(largest, std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z))));
+  const double ulp = unitInLastPlace(largest, precision);
+  // Twice the smallest area a triangle may have, squared: |cross|^2 against (2 * 16 ulp^2)^2.
+  const double smallestCross = 32.0 * ulp * ulp;
+  const double smallestCrossSquared = smallestCross * smallestCross;
+
+  // Welded by stored position: a vertex may share its position only with a vertex of an
+  // earlier part, on the axis, where two parts touch.
+  weld(mesh, workspace);
+  const std::vector<std::uint32_t>& welded = workspace.welded;
 
   // Each part's triangles use only the part's own vertices, so no edge joins two parts.
   std::size_t covered = 0;
@@ -70,11 +131,19 @@ bool checkMesh(const Mesh& mesh, MeshCheckWorkspace& workspace, std::string& rea
         std::size_t{part.firstTriangle} + part.triangleCount > mesh.triangles.size() ||
         std::size_t{part.firstVertex} + part.vertexCount > vertexCount) {
       reason = "part " + std::to_string(p + 1) + " does not match the mesh";
-      return false;
+      return kBroken;
     }
     covered += part.triangleCount;
     const std::uint32_t lo = part.firstVertex;
     const std::uint32_t hi = part.firstVertex + part.vertexCount;
+    for (std::uint32_t v = lo; v < hi; ++v) {
+      const MeshVertex& position = mesh.vertices[v];
+      if (welded[v] != v && (welded[v] >= lo || position.x != 0.0 || position.z != 0.0)) {
+        reason = "vertices " + std::to_string(welded[v]) + " and " + std::to_string(v) +
+                 " are one point in the file";
+        return kBroken;
+      }
+    }
     double sixVolume = 0.0;
     const MeshVertex& origin = mesh.vertices[part.firstVertex];
     for (std::uint32_t t = part.firstTriangle; t < part.firstTriangle + part.triangleCount; ++t) {
@@ -83,7 +152,7 @@ bool checkMesh(const Mesh& mesh, MeshCheckWorkspace& workspace, std::string& rea
         if (v < lo || v >= hi) {
           reason = "triangle " + std::to_string(t) + " uses vertex " + std::to_string(v) +
                    " of another part";
-          return false;
+          return kBroken;
         }
       }
       const MeshVertex& a = mesh.vertices[tri.a];
@@ -92,7 +161,11 @@ bool checkMesh(const Mesh& mesh, MeshCheckWorkspace& workspace, std::string& rea
       const Vector3 n = cross(minus(b, a), minus(c, a));
       if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) {
         reason = "triangle " + std::to_string(t) + " has zero area";
-        return false;
+        return MeshCheckResult::TooFine;
+      }
+      if (n.x * n.x + n.y * n.y + n.z * n.z < smallestCrossSquared) {
+        reason = "triangle " + std::to_string(t) + " is a sliver";
+        return MeshCheckResult::TooFine;
       }
       // Tetrahedra from the part's first vertex: little cancellation far from the origin.
       const Vector3 r = minus(a, origin);
@@ -100,12 +173,12 @@ bool checkMesh(const Mesh& mesh, MeshCheckWorkspace& workspace, std::string& rea
     }
     if (!(sixVolume > 0.0)) {
       reason = "part " + std::to_string(p + 1) + " has no positive volume";
-      return false;
+      return kBroken;
     }
   }
   if (covered != mesh.triangles.size()) {
     reason = "triangles outside every part";
-    return false;
+    return kBroken;
   }
 
   // One pass over the directed edges: each goes in once, and each one whose opposite is already
@@ -116,31 +189,31 @@ bool checkMesh(const Mesh& mesh, MeshCheckWorkspace& workspace, std::string& rea
   workspace.edges.assign(size, kEmpty);
   std::size_t pairs = 0;
   for (const MeshTriangle& tri : mesh.triangles) {
-    const std::uint32_t corners[3] = {tri.a, tri.b, tri.c};
+    const std::uint32_t corners[3] = {welded[tri.a], welded[tri.b], welded[tri.c]};
     for (int i = 0; i < 3; ++i) {
       const std::uint32_t from = corners[i];
       const std::uint32_t to = corners[(i + 1) % 3];
       if (!insert(workspace.edges, edgeKey(from, to))) {
         reason = "edge " + edgeText(from, to) + " runs the same way in two triangles";
-        return false;
+        return kBroken;
       }
       pairs += contains(workspace.edges, edgeKey(to, from)) ? 1 : 0;
     }
   }
   if (2 * pairs != edgeCount) {
     for (const MeshTriangle& tri : mesh.triangles) {
-      const std::uint32_t corners[3] = {tri.a, tri.b, tri.c};
+      const std::uint32_t corners[3] = {welded[tri.a], welded[tri.b], welded[tri.c]};
       for (int i = 0; i < 3; ++i) {
         const std::uint32_t from = corners[i];
         const std::uint32_t to = corners[(i + 1) % 3];
         if (!contains(workspace.edges, edgeKey(to, from))) {
           reason = "edge " + edgeText(from, to) + " has no triangle on its other side";
-          return false;
+          return kBroken;
         }
       }
     }
   }
-  return true;
+  return MeshCheckResult::Sound;
 }
 
 }  // namespace clayvane

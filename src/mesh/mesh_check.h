@@ -1,6 +1,8 @@
-// The proof that a mesh is a closed, clean solid before any byte of it is written: every edge
-// shared by exactly two triangles running in opposite directions, no triangle of zero area, no
-// edge shared between parts, and a positive signed volume for every part.
+// The proof that a mesh is a closed, clean solid as its file stores it, before any byte is
+// written: with corners welded by their stored positions, every edge shared by exactly two
+// triangles running in opposite directions, no triangle of zero area or a sliver, no edge
+// shared between parts (which may share only a point of the axis), and a positive signed volume
+// for every part.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +13,23 @@
 
 namespace clayvane {
 
-// The check's edge table, kept between meshes.
+// The check's tables, kept between meshes.
 struct MeshCheckWorkspace {
   std::vector<std::uint64_t> edges;
+  std::vector<std::uint32_t> positions;  // the weld's hash table of vertex indices
+  std::vector<std::uint32_t> welded;     // each vertex's first vertex at its position
 };
 
-// True when mesh passes; otherwise false with what failed in reason. Linear in the edges.
-bool checkMesh(const Mesh& mesh, MeshCheckWorkspace& workspace, std::string& reason);
+enum class MeshCheckResult {
+  Sound,
+  TooFine,  // a triangle too small for the stored numbers: its points are too close together
+  Broken,   // not a closed, consistently outward solid
+};
+
+// Sound when mesh passes; otherwise what failed, in reason. precision is the file's: a triangle
+// whose area is below 16 square units in the last place of the largest coordinate is a sliver.
+// Linear in the triangles.
+MeshCheckResult checkMesh(const Mesh& mesh, MeshPrecision precision, MeshCheckWorkspace& workspace,
+                          std::string& reason);
 
 }  // namespace clayvane

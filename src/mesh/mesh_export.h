@@ -68,8 +68,9 @@ MeshExportStatus appendMeshFile(const Profile& profile, MeshFormat format,
                                 MeshWorkspace& workspace, std::string& out, std::string& reason);
 
 // Measures of the mesh that format would hold (in doubles without a format), in millimetres.
+// With report, the builder's report of that mesh.
 MeshExportStatus measureMeshFile(const Profile& profile, std::optional<MeshFormat> format,
                                  const MeshExportOptions& options, MeshWorkspace& workspace,
-                                 MeshMeasures& measures, std::string& reason);
+                                 MeshMeasures& measures, SolidReport& report, std::string& reason);
 
 }  // namespace clayvane

@@ -3,7 +3,9 @@
 #include "mesh/obj_writer.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "mesh/shortest_number.h"
 #include "vrml/product_info.h"
@@ -28,6 +30,25 @@ void appendIndex(std::string& out, std::uint32_t index) {
   out.append(text, result.ptr);
 }
 
+// "v" and "vn" lines alike: the keyword, then x y z.
+void appendTriple(std::string& out, std::string_view keyword, const MeshVertex& v) {
+  out += keyword;
+  out += ' ';
+  appendNumber(out, v.x);
+  out += ' ';
+  appendNumber(out, v.y);
+  out += ' ';
+  appendNumber(out, v.z);
+  out += '\n';
+}
+
+// One corner of an "f" line: "v//vn", 1-based.
+void appendCorner(std::string& out, std::uint32_t vertex, std::uint32_t normal) {
+  appendIndex(out, vertex);
+  out += "//";
+  appendIndex(out, normal);
+}
+
 }  // namespace
 
 void appendObj(const Mesh& mesh, std::string_view name, std::string& out) {
@@ -39,14 +60,24 @@ void appendObj(const Mesh& mesh, std::string_view name, std::string& out) {
   out += "o ";
   out += name;
   out += '\n';
-  for (const MeshVertex& v : mesh.vertices) {
-    out += "v ";
-    appendNumber(out, v.x);
-    out += ' ';
-    appendNumber(out, v.y);
-    out += ' ';
-    appendNumber(out, v.z);
-    out += '\n';
+  for (const MeshVertex& v : mesh.vertices) appendTriple(out, "v", v);
+  // Without shading normals (or without their corners) the faces name positions alone.
+  const bool withNormals =
+      !mesh.normals.empty() && mesh.cornerNormals.size() == mesh.triangles.size();
+  if (withNormals) {
+    for (const MeshVertex& n : mesh.normals) appendTriple(out, "vn", n);
+    for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
+      const MeshTriangle& t = mesh.triangles[i];
+      const MeshTriangle& n = mesh.cornerNormals[i];
+      out += "f ";
+      appendCorner(out, t.a, n.a);
+      out += ' ';
+      appendCorner(out, t.b, n.b);
+      out += ' ';
+      appendCorner(out, t.c, n.c);
+      out += '\n';
+    }
+    return;
   }
   for (const MeshTriangle& t : mesh.triangles) {
     out += "f ";

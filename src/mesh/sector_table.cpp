@@ -3,6 +3,7 @@
 // (the browser's C library and the desktop's), so that every host writes the same mesh.
 #include "mesh/sector_table.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
@@ -69,6 +70,31 @@ void prepareSectors(SectorTable& table, int segments) {
     table.sines[static_cast<std::size_t>(k)] = d.sine;
   }
   table.segments = segments;
+}
+
+}  // namespace clayvane
+
+namespace clayvane {
+
+double flatDepth(double radius, int segments) {
+  // pi / N is at most pi / 3; the series takes up to pi / 4, so a triangle's depth is taken from
+  // the quarter's own series through cos(pi/3) = 1/2.
+  const double cosine =
+      segments == 3 ? 0.5 : seriesDirection(std::numbers::pi / segments).cosine;
+  return radius * (1.0 - cosine);
+}
+
+int sectorsForTolerance(double radius, double tolerance) {
+  const auto meets = [radius, tolerance](int n) { return flatDepth(radius, n) <= tolerance; };
+  if (meets(kDefaultMeshSegments)) return kDefaultMeshSegments;
+  if (!meets(kMaxMeshSegments)) return kMaxMeshSegments;
+  // A first guess from the C library, then the decision is the series' own, alike everywhere.
+  const double ratio = tolerance / radius;
+  int n = static_cast<int>(std::ceil(std::numbers::pi / std::acos(1.0 - ratio)));
+  n = n < kDefaultMeshSegments ? kDefaultMeshSegments : (n > kMaxMeshSegments ? kMaxMeshSegments : n);
+  while (n > kDefaultMeshSegments && meets(n - 1)) --n;
+  while (!meets(n)) ++n;
+  return n;
 }
 
 }  // namespace clayvane

@@ -16,4 +16,12 @@ struct SectorTable {
 // Fills table for segments sectors; a table already made for that count is kept as it is.
 void prepareSectors(SectorTable& table, int segments);
 
+// How deep the flats of a ring of radius with segments sectors are: radius (1 - cos(pi / N)),
+// computed alike on every host.
+double flatDepth(double radius, int segments);
+
+// The fewest sectors, kDefaultMeshSegments to kMaxMeshSegments, whose flats on a ring of radius
+// are no deeper than tolerance; kMaxMeshSegments when none is.
+int sectorsForTolerance(double radius, double tolerance);
+
 }  // namespace clayvane
