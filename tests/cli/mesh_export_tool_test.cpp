@@ -21,6 +21,9 @@ namespace {
 using MeshExportToolTest = TempDirTest;
 using Points = std::vector<std::pair<double, double>>;
 
+// A pixel of the 640 x 350 screen shown at 4:3.
+constexpr double kRowAspect = 48.0 / 35.0;
+
 Profile profileFrom(const Points& points) {
   Profile profile;
   for (const auto& [x, y] : points)
@@ -134,11 +137,14 @@ TEST_F(MeshExportToolTest, EveryFormatHoldsTheSolidAndIndependentToolsAcceptIt) 
     SCOPED_TRACE(c.file);
     const std::string pot = std::string(c.file) + ".pot";
     writeBytes(dir_ / pot, encodeShapeFile(profileFrom(c.stored.empty() ? c.points : c.stored)));
-    const ReferenceSolid ref = referenceSolid(c.points, c.segments, c.scale);
+    // The default proportions: a row is 48/35 columns tall.
+    const ReferenceSolid ref = referenceSolid(c.points, c.segments, c.scale, kRowAspect);
     ASSERT_EQ(ref.parts, c.parts);
+    const std::vector<std::string> options =
+        with({"--segments", std::to_string(c.segments)}, c.options);
 
     // --info in doubles, to 1e-9.
-    const ToolRun info = runExportTool(dir_, with(with({"--info"}, c.options), {pot}));
+    const ToolRun info = runExportTool(dir_, with(with({"--info"}, options), {pot}));
     ASSERT_EQ(info.exitCode, 0) << info.err;
     EXPECT_EQ(info.out.rfind(pot + ": parts " + std::to_string(c.parts) + ", vertices ", 0), 0u)
         << info.out;
@@ -146,13 +152,15 @@ TEST_F(MeshExportToolTest, EveryFormatHoldsTheSolidAndIndependentToolsAcceptIt) 
     expectNear(numberAfter(info.out, "area "), ref.area, 1e-9, info.out);
 
     for (const char* format : {"stl", "obj", "glb"}) {
-      const ToolRun run = runExportTool(dir_, with(with({"--format", format}, c.options), {pot}));
+      // --quiet: the solids that stand on a point are written without a word.
+      const ToolRun run =
+          runExportTool(dir_, with(with({"--format", format, "--quiet"}, options), {pot}));
       ASSERT_EQ(run.exitCode, 0) << run.err;
       EXPECT_EQ(run.err, "");
     }
     const ToolRun ascii = runExportTool(
         dir_, with(with({"--format", "stl", "--ascii", "-o", std::string(c.file) + "-ascii.stl"},
-                        c.options),
+                        options),
                    {pot}));
     ASSERT_EQ(ascii.exitCode, 0) << ascii.err;
 
@@ -178,7 +186,10 @@ TEST_F(MeshExportToolTest, EveryFormatHoldsTheSolidAndIndependentToolsAcceptIt) 
   fs::create_directory(dir_ / "other");
   fs::copy_file(dir_ / "foottolip.pot", dir_ / "other" / "liptofoot.pot");
   for (const char* format : {"stl", "obj", "glb"}) {
-    ASSERT_EQ(runExportTool(dir_ / "other", {"--format", format, "liptofoot.pot"}).exitCode, 0);
+    ASSERT_EQ(
+        runExportTool(dir_ / "other", {"--format", format, "--segments", "18", "liptofoot.pot"})
+            .exitCode,
+        0);
     const std::string ending = std::string(".") + format;
     EXPECT_TRUE(readFile(dir_ / ("liptofoot" + ending)) ==
                 readFile(dir_ / "other" / ("liptofoot" + ending)))
@@ -199,8 +210,7 @@ TEST_F(MeshExportToolTest, TheFormatsHoldTheSamePositionsAndTriangles) {
   const ReadMesh glb = readGlb(readFile(dir_ / "v.glb"));
   ASSERT_TRUE(stl.ok && obj.ok && glb.ok);
   ASSERT_EQ(stl.triangles.size(), obj.triangles.size());
-  ASSERT_EQ(glb.faces, obj.faces);
-  ASSERT_EQ(glb.vertices.size(), obj.vertices.size());
+  ASSERT_EQ(glb.triangles.size(), obj.triangles.size());
   for (std::size_t t = 0; t < obj.triangles.size(); ++t) {
     for (std::size_t c = 0; c < 3; ++c) {
       for (std::size_t i = 0; i < 3; ++i) {
@@ -208,7 +218,7 @@ TEST_F(MeshExportToolTest, TheFormatsHoldTheSamePositionsAndTriangles) {
         // STL holds the millimetres as 32-bit floats, glb the metres (scaled before the
         // rounding, so within one unit in the last place of a float).
         EXPECT_EQ(stl.triangles[t][c][i], static_cast<float>(exact)) << t;
-        EXPECT_NEAR(glb.vertices[obj.faces[t][c]][i], exact / 1000.0,
+        EXPECT_NEAR(glb.triangles[t][c][i] / 1000.0, exact / 1000.0,
                     std::ldexp(std::fabs(exact / 1000.0), -23))
             << t;
       }
@@ -220,7 +230,10 @@ TEST_F(MeshExportToolTest, TheFormatsHoldTheSamePositionsAndTriangles) {
 
 TEST_F(MeshExportToolTest, BinaryStlHasItsHeaderCountAndUnitNormalsZUp) {
   writeBytes(dir_ / "p.pot", encodeShapeFile(profileFrom({{100, 50}, {100, 150}})));
-  ASSERT_EQ(runExportTool(dir_, {"p.pot", "-o", "P.STL"}).exitCode, 0);  // the ending picks STL
+  ASSERT_EQ(
+      runExportTool(dir_, {"--aspect", "square", "--segments", "18", "p.pot", "-o", "P.STL"})
+          .exitCode,
+      0);  // the ending picks STL
   const std::string bytes = readFile(dir_ / "P.STL");
   ASSERT_EQ(bytes.size(), 84u + 50u * 72u);
   EXPECT_NE(bytes.substr(0, 5), "solid");
@@ -257,12 +270,17 @@ TEST_F(MeshExportToolTest, BinaryStlHasItsHeaderCountAndUnitNormalsZUp) {
 TEST_F(MeshExportToolTest, GlbIsInMetresWithFloatMinMaxShortIndicesAndTheGenerator) {
   writeBytes(dir_ / "g.pot",
              encodeShapeFile(profileFrom({{0, 40}, {60, 80}, {90, 200}, {0, 260}})));
-  ASSERT_EQ(runExportTool(dir_, {"--format", "glb", "--segments", "1024", "g.pot"}).exitCode, 0);
+  ASSERT_EQ(
+      runExportTool(dir_, {"--format", "glb", "--aspect", "square", "--segments", "1024", "g.pot"})
+          .exitCode,
+      0);
   const ReadMesh glb = readGlb(readFile(dir_ / "g.glb"));
   ASSERT_TRUE(glb.ok) << glb.error;
   EXPECT_EQ(glb.header, "CLAYVANE 3D 1.00");
-  EXPECT_EQ(glb.indexComponentType, 5123);  // unsigned short: 2050 vertices
-  EXPECT_EQ(glb.vertices.size(), 2u + 2u * 1024u);
+  EXPECT_EQ(glb.indexComponentType, 5123);  // unsigned short: 6144 vertices
+  // Both poles are the tips of cones, with a normal for each of their triangles; both rings are
+  // creases, with a normal for each side.
+  EXPECT_EQ(glb.vertices.size(), 2u * 1024u + 2u * 2u * 1024u);
   ASSERT_EQ(glb.positionMax.size(), 3u);
   EXPECT_EQ(glb.positionMax[1], static_cast<float>(0.22));  // 220 mm tall
   EXPECT_EQ(glb.positionMin[1], 0.0);
@@ -421,9 +439,11 @@ TEST_F(MeshExportToolTest, BinaryToATerminalIsAUsageError) {
     EXPECT_EQ(run.exitCode, 2) << format;
     EXPECT_NE(run.err.find("terminal"), std::string::npos) << run.err;
   }
+  // Small files, which the terminal takes without being read.
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--format", "stl", "--ascii", "--stdout", "a.pot"},
-        std::vector<std::string>{"--format", "obj", "--stdout", "a.pot"}}) {
+       {std::vector<std::string>{"--format", "stl", "--segments", "3", "--ascii", "--stdout",
+                                 "a.pot"},
+        std::vector<std::string>{"--format", "obj", "--segments", "3", "--stdout", "a.pot"}}) {
     EXPECT_EQ(runExportTool(dir_, args, terminal).exitCode, 0) << args[1];
   }
   ::close(slave);
@@ -438,10 +458,12 @@ TEST_F(MeshExportToolTest, InfoPrintsOneLinePerInputAndWritesNothing) {
   writeBytes(dir_ / "bad.pot", encodeShapeFile(profileFrom({{0, 50}, {0, 150}})));
   writeBytes(dir_ / "w.pot",
              encodeShapeFile(profileFrom({{50, 20}, {80, 60}, {0, 100}, {70, 150}})));
-  const ToolRun run =
-      runExportTool(dir_, {"--info", "--scale", "0.5", "p.pot", "bad.pot", "w.pot"});
+  const ToolRun run = runExportTool(dir_, {"--info", "--aspect", "square", "--segments", "18",
+                                          "--scale", "0.5", "p.pot", "bad.pot", "w.pot"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "bad.pot: no point of the profile lies off the axis\n");
+  EXPECT_EQ(run.err,
+            "bad.pot: no point of the profile lies off the axis\n"
+            "w.pot: parts touch at one point, at height 25 mm: they print as separate pieces\n");
   const std::vector<std::string> lines = [&] {
     std::vector<std::string> out;
     std::size_t start = 0, end;

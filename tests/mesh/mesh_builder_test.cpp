@@ -203,7 +203,8 @@ TEST(MeshBuilder, BothDrawingOrdersGiveTheSameMesh) {
 }
 
 // Points that differ in the file's doubles but not in its 32-bit floats are one point, also
-// when only some of their ring vertices coincide; no zero-area triangle is left.
+// when only some of their ring vertices coincide; neighbours a few float steps apart are either
+// one point or refused as too close, never a mesh with a zero-area or sliver triangle.
 TEST(MeshBuilder, PointsEqualInTheFilesPrecisionAreOnePoint) {
   MeshWorkspace workspace;
   std::string reason;
@@ -216,9 +217,12 @@ TEST(MeshBuilder, PointsEqualInTheFilesPrecisionAreOnePoint) {
     for (const int segments : {8, 18, 1024}) {
       const double r = std::nextafter(100.0f, 200.0f) - 100.0f;
       const Points points{{0, 150}, {100, 50}, {100 + ulps * r, 50}, {0, 40}};
-      ASSERT_EQ(buildCheckedMesh(profileFrom(points), singles(segments), workspace, reason),
-                MeshExportStatus::Done)
-          << ulps << " ulps, " << segments << " segments: " << reason;
+      const MeshExportStatus status =
+          buildCheckedMesh(profileFrom(points), singles(segments), workspace, reason);
+      if (status != MeshExportStatus::Done) {
+        EXPECT_EQ(status, MeshExportStatus::Refused) << ulps << " ulps, " << segments;
+        EXPECT_EQ(reason, "points closer together than the file's numbers can keep apart");
+      }
     }
   }
   // Scaling that makes two rows one height at float precision.

@@ -1,4 +1,5 @@
 // The closed-mesh check finds each kind of fault in a mesh that was good before.
+#include <cmath>
 #include <functional>
 
 #include "mesh/mesh_check.h"
@@ -20,6 +21,8 @@ struct FaultCase {
   const char* name;
   std::function<void(Mesh&)> spoil;
   const char* reasonPart;  // a piece of the reason
+  MeshCheckResult result = MeshCheckResult::Broken;
+  MeshPrecision precision = MeshPrecision::Float64;  // the numbers the check takes it to be in
 };
 
 TEST(MeshCheck, FindsEveryKindOfFault) {
@@ -38,19 +41,41 @@ TEST(MeshCheck, FindsEveryKindOfFault) {
          ++m.parts[0].triangleCount;
        },
        "edge "},
-      {"a zero-area triangle",
-       [](Mesh& m) { m.vertices[m.triangles[2].b] = m.vertices[m.triangles[2].a]; },
-       "has zero area"},
+      // Within a part every vertex has a position of its own, so that none joins two fans.
+      {"two vertices at one position",
+       [](Mesh& m) {
+         const MeshTriangle& t = m.triangles[m.parts[0].triangleCount / 2];
+         m.vertices[t.b] = m.vertices[t.a];
+       },
+       "are one point in the file"},
+      {"a seam vertex copied",
+       [](Mesh& m) {
+         m.vertices.push_back(m.vertices[m.triangles[0].b]);
+         ++m.parts[0].vertexCount;
+         m.triangles[0].b = static_cast<std::uint32_t>(m.vertices.size() - 1);
+       },
+       "are one point in the file"},
       {"a repeated corner", [](Mesh& m) { m.triangles[5].c = m.triangles[5].a; },
-       "triangle 5 has zero area"},
+       "triangle 5 has zero area", MeshCheckResult::TooFine},
+      {"a sliver",
+       [](Mesh& m) {
+         // A corner moved to within a few units in the last place of the opposite edge.
+         const MeshTriangle& t = m.triangles[7];
+         const MeshVertex& a = m.vertices[t.a];
+         const MeshVertex& c = m.vertices[t.c];
+         m.vertices[t.b] = {(a.x + c.x) / 2 + 1e-12, (a.y + c.y) / 2, (a.z + c.z) / 2};
+       },
+       "is a sliver", MeshCheckResult::TooFine, MeshPrecision::Float32},
       {"all turned inside out",
        [](Mesh& m) {
          for (MeshTriangle& t : m.triangles) std::swap(t.b, t.c);
        },
        "part 1 has no positive volume"},
-      {"an unwelded seam vertex",
+      {"a seam vertex one step beside its twin",
        [](Mesh& m) {
-         m.vertices.push_back(m.vertices[m.triangles[0].b]);
+         MeshVertex twin = m.vertices[m.triangles[0].b];
+         twin.x = std::nextafter(twin.x, 1e9);
+         m.vertices.push_back(twin);
          ++m.parts[0].vertexCount;
          m.triangles[0].b = static_cast<std::uint32_t>(m.vertices.size() - 1);
        },
@@ -61,9 +86,10 @@ TEST(MeshCheck, FindsEveryKindOfFault) {
     Mesh mesh = goodMesh({{0, 40}, {60, 80}, {90, 200}, {0, 260}});
     MeshCheckWorkspace workspace;
     std::string reason;
-    ASSERT_TRUE(checkMesh(mesh, workspace, reason)) << reason;
+    ASSERT_EQ(checkMesh(mesh, MeshPrecision::Float64, workspace, reason), MeshCheckResult::Sound)
+        << reason;
     fault.spoil(mesh);
-    EXPECT_FALSE(checkMesh(mesh, workspace, reason));
+    EXPECT_EQ(checkMesh(mesh, fault.precision, workspace, reason), fault.result);
     EXPECT_NE(reason.find(fault.reasonPart), std::string::npos) << reason;
   }
 }
@@ -73,10 +99,11 @@ TEST(MeshCheck, AnEdgeSharedBetweenPartsFails) {
   ASSERT_EQ(mesh.parts.size(), 2u);
   MeshCheckWorkspace workspace;
   std::string reason;
-  ASSERT_TRUE(checkMesh(mesh, workspace, reason)) << reason;
+  ASSERT_EQ(checkMesh(mesh, MeshPrecision::Float64, workspace, reason), MeshCheckResult::Sound)
+      << reason;
   // The second part's first triangle borrows a vertex of the first part.
   mesh.triangles[mesh.parts[1].firstTriangle].a = 0;
-  EXPECT_FALSE(checkMesh(mesh, workspace, reason));
+  EXPECT_EQ(checkMesh(mesh, MeshPrecision::Float64, workspace, reason), MeshCheckResult::Broken);
   EXPECT_NE(reason.find("of another part"), std::string::npos) << reason;
 }
 

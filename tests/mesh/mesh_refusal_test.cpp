@@ -80,11 +80,20 @@ const RefusalCase kRefusals[] = {
     {"sizes too far apart for floats",
      {{1.5e-30, 0}, {1e30, 1000}},
      singles(11),
-     "the profile's sizes are too far apart for the file's 32-bit floats"},
+     "the solid's volume or area would not fit the file's 32-bit floats"},
     {"sizes too far apart for doubles",
      {{1.5e-30, 0}, {1e30, 1000}},
      doubles(11),
-     "the profile's sizes are too far apart for the file's doubles"},
+     "points closer together than the file's numbers can keep apart"},
+    // A volume that a float cannot hold, and one whose squared units in the last place vanish.
+    {"volume too large for floats",
+     {{100, 50}, {100, 150}},
+     singles(18, 1e35),
+     "the solid's volume or area would not fit the file's 32-bit floats"},
+    {"area too small for floats",
+     {{100, 50}, {100, 150}},
+     singles(18, 1e-30),
+     "the solid's volume or area would not fit the file's 32-bit floats"},
     {"too large for doubles",
      {{100, 50}, {100, 150}},
      doubles(18, 1e99),
@@ -113,11 +122,11 @@ TEST(MeshRefusal, SizesThatFitAreAccepted) {
   MeshWorkspace workspace;
   std::string reason;
   EXPECT_EQ(
-      buildCheckedMesh(profileFrom({{100, 50}, {100, 150}}), singles(18, 1e35), workspace, reason),
+      buildCheckedMesh(profileFrom({{100, 50}, {100, 150}}), singles(18, 1e9), workspace, reason),
       MeshExportStatus::Done)
       << reason;
   EXPECT_EQ(
-      buildCheckedMesh(profileFrom({{100, 50}, {100, 150}}), singles(18, 1e-30), workspace, reason),
+      buildCheckedMesh(profileFrom({{100, 50}, {100, 150}}), singles(18, 1e-13), workspace, reason),
       MeshExportStatus::Done)
       << reason;
   EXPECT_EQ(

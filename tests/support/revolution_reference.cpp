@@ -37,13 +37,13 @@ void addPart(const std::vector<Point>& chain, int n, ReferenceSolid& solid) {
 }  // namespace
 
 ReferenceSolid referenceSolid(const std::vector<std::pair<double, double>>& points, int segments,
-                              double scale) {
+                              double scale, double rowAspect) {
   double lowest = points.front().second;
   for (const auto& p : points) lowest = std::max(lowest, p.second);
   ReferenceSolid solid;
   std::vector<Point> chain;
   for (const auto& [x, y] : points) {
-    const Point p{x * scale, (lowest - y) * scale};
+    const Point p{x * scale, (lowest - y) * rowAspect * scale};
     chain.push_back(p);
     if (p.r == 0.0 && chain.size() > 1) {
       if (std::any_of(chain.begin(), chain.end(), [](const Point& q) { return q.r != 0.0; }))

@@ -15,8 +15,9 @@ struct ReferenceSolid {
 };
 
 // points: (x, y) in stored form (x right of the axis, y the screen row, growing downwards),
-// free of repeated and axis-only runs; scale: millimetres per unit.
+// free of repeated and axis-only runs; scale: millimetres per unit of width; rowAspect: a row's
+// height in widths of a column.
 ReferenceSolid referenceSolid(const std::vector<std::pair<double, double>>& points, int segments,
-                              double scale);
+                              double scale, double rowAspect = 1.0);
 
 }  // namespace clayvane::test
