@@ -134,8 +134,8 @@ ClearanceResult checkClearance(const Outline& outline, double clearance,
     const Edge& e = workspace.edges[i];
     const double lengthSquared = (e.r1 - e.r0) * (e.r1 - e.r0) + (e.h1 - e.h0) * (e.h1 - e.h0);
     if (lengthSquared == 0.0) return {ClearanceFault::SelfCrossing, e.part, e.part};
-    if (lengthSquared < clearanceSquared && close.fault == ClearanceFault::None)
-      close = {ClearanceFault::TooClose, e.part, e.part};
+    // Beside an edge shorter than the clearance no test is reliable.
+    if (lengthSquared < clearanceSquared) return {ClearanceFault::TooClose, e.part, e.part};
   }
 
   workspace.order.resize(n);
