@@ -48,6 +48,20 @@ std::string notRegularReason(mode_t mode) {
   return std::string("not a regular file (") + kindOf(mode) + ")";
 }
 
+FileIdentity identityOf(const struct stat& info) {
+  return FileIdentity{true, static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// Sets *written, when asked for, to the file open on fd.
+bool noteWritten(int fd, FileIdentity* written) {
+  if (written == nullptr) return true;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  *written = identityOf(info);
+  return true;
+}
+
 bool sameFile(const struct stat& info, const FileIdentity& identity) {
   return identity.known && static_cast<std::uint64_t>(info.st_dev) == identity.device &&
          static_cast<std::uint64_t>(info.st_ino) == identity.inode;
@@ -68,10 +82,12 @@ enum class Target { Refused, Absent, Present };
 
 // Checks what stands at path before anything is written: a refusal is cheap and leaves no
 // temporary file behind. writePath is where the world goes: path itself, or the file that a
-// symbolic link at path names.
+// symbolic link at path names; replaced is set to that file's status when it is to be replaced.
 Target checkTarget(const std::string& path, const WorldWriteOptions& options,
-                   std::string& writePath, std::string& reason) {
+                   std::string& writePath, std::optional<struct stat>& replaced,
+                   std::string& reason) {
   writePath = path;
+  replaced.reset();
   struct stat info {};
   const bool present = ::lstat(path.c_str(), &info) == 0;
   if (present) {
@@ -100,6 +116,7 @@ Target checkTarget(const std::string& path, const WorldWriteOptions& options,
       reason = path + " is read-only";
       return Target::Refused;
     }
+    if (!link || named) replaced = info;
     if (named) {
       if (char* real = ::realpath(path.c_str(), nullptr)) {
         writePath = real;
@@ -124,7 +141,7 @@ enum class Unnamed { Written, Failed, Unsupported, Taken };
 // has no unnamed files; the caller then takes the temporary-file way. Taken when, with force,
 // another writer made the target meanwhile: the caller then replaces it the temporary-file way.
 Unnamed writeUnnamed(const std::string& path, std::string_view text,
-                     const WorldWriteOptions& options, std::string& reason) {
+                     const WorldWriteOptions& options, std::string& reason, FileIdentity* written) {
   const bool sync = options.sync;
   const int fd = ::open(directoryOfPath(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -134,6 +151,7 @@ Unnamed writeUnnamed(const std::string& path, std::string_view text,
   }
   bool ok = writeAll(fd, text.data(), text.size());
   if (ok && sync) ok = ::fsync(fd) == 0;
+  if (ok) ok = noteWritten(fd, written);
   if (!ok) {
     reason = "cannot write " + path + ": " + errnoText();
     ::close(fd);
@@ -190,10 +208,7 @@ std::optional<std::span<const std::uint8_t>> readShapeBytes(const std::string& p
     ::close(fd);
     return std::nullopt;
   }
-  if (identity != nullptr) {
-    *identity = FileIdentity{true, static_cast<std::uint64_t>(info.st_dev),
-                             static_cast<std::uint64_t>(info.st_ino)};
-  }
+  if (identity != nullptr) *identity = identityOf(info);
   std::size_t size = 0;
   while (size < buffer.size()) {
     const ssize_t n = ::read(fd, buffer.data() + size, buffer.size() - size);
@@ -211,13 +226,14 @@ std::optional<std::span<const std::uint8_t>> readShapeBytes(const std::string& p
 }
 
 bool writeWorldFile(const std::string& path, std::string_view text,
-                    const WorldWriteOptions& options, std::string& reason) {
+                    const WorldWriteOptions& options, std::string& reason, FileIdentity* written) {
   std::string writePath;
-  const Target target = checkTarget(path, options, writePath, reason);
+  std::optional<struct stat> replaced;
+  const Target target = checkTarget(path, options, writePath, replaced, reason);
   if (target == Target::Refused) return false;
   bool named = false;  // the seam has been passed
   if (target == Target::Absent) {
-    const Unnamed unnamed = writeUnnamed(writePath, text, options, reason);
+    const Unnamed unnamed = writeUnnamed(writePath, text, options, reason, written);
     if (unnamed == Unnamed::Written || unnamed == Unnamed::Failed)
       return unnamed == Unnamed::Written;
     named = unnamed == Unnamed::Taken;
@@ -228,9 +244,24 @@ bool writeWorldFile(const std::string& path, std::string_view text,
     reason = "cannot create a file beside " + path + ": " + errnoText();
     return false;
   }
+  // The access of the file replaced is set before any byte is written, so that neither the
+  // bytes nor, after the rename, the name are ever open to more than they were.
+  if (replaced && !file.keepAccessOf(*replaced)) {
+    reason = "cannot give " + path + " the mode of the file it replaces: " + errnoText();
+    return false;
+  }
   if (!file.write(text)) {
     reason = "cannot write " + path + ": " + errnoText();
     return false;  // the temporary file goes with file
+  }
+  if (written != nullptr) {
+    // The rename keeps the file, so the temporary file is the one that takes the name.
+    struct stat info {};
+    if (::lstat(file.temporaryPath().c_str(), &info) != 0) {
+      reason = "cannot write " + path + ": " + errnoText();
+      return false;
+    }
+    *written = identityOf(info);
   }
   if (!named) callBeforeNaming(writePath);
   const ExistingTarget existing = options.force ? ExistingTarget::Replace : ExistingTarget::Keep;
@@ -239,6 +270,18 @@ bool writeWorldFile(const std::string& path, std::string_view text,
     return false;
   }
   return true;
+}
+
+void WrittenFiles::add(const FileIdentity& file, std::string input) {
+  if (file.known) inputs_.insert_or_assign({file.device, file.inode}, std::move(input));
+}
+
+const std::string* WrittenFiles::writerOf(const std::string& path) const {
+  struct stat info {};
+  if (inputs_.empty() || ::stat(path.c_str(), &info) != 0) return nullptr;
+  const auto found = inputs_.find(
+      {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)});
+  return found == inputs_.end() ? nullptr : &found->second;
 }
 
 void setBeforeNamingHook(BeforeNamingHook hook) {

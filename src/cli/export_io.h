@@ -1,14 +1,16 @@
-// The host-file side of clayvane-export: reading a shape file's bytes and putting a world in
-// place atomically.
+// The host-file side of clayvane-export: reading a shape file's bytes, putting a world in place
+// atomically, and knowing the files a run has written.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "shapefile/shape_codec.h"
 
@@ -44,10 +46,27 @@ struct WorldWriteOptions {
 // unless force; refuses in any case the input itself, anything but a regular file, a read-only
 // file (no write bit) and a path in a read-only directory. A symbolic link to an existing file
 // is written through: the file it names is replaced and the link stays. With force, a target
-// that another writer makes meanwhile is replaced. Stale temporary files of writers that were
-// killed are removed from the directory written into.
+// that another writer makes meanwhile is replaced, and a file that is replaced passes its
+// permission bits (and, for root, its owner and group) on to the new one, which has them before
+// it takes the name; a new file has the mode of a plain create. Stale temporary files of writers
+// that were killed are removed from the directory written into. When written is given it is set
+// to the file made.
 bool writeWorldFile(const std::string& path, std::string_view text,
-                    const WorldWriteOptions& options, std::string& reason);
+                    const WorldWriteOptions& options, std::string& reason,
+                    FileIdentity* written = nullptr);
+
+// The files that one run has written, each with the input it was made from, so that no later
+// input of the run writes over one of them whatever name or link leads there.
+class WrittenFiles {
+ public:
+  void add(const FileIdentity& file, std::string input);
+  // The input that the file at path (links followed) was written from in this run; null when
+  // path names no file, or one this run has not written.
+  const std::string* writerOf(const std::string& path) const;
+
+ private:
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> inputs_;
+};
 
 // Test seam: when set, called with the path being written after the target was checked and
 // just before the finished world takes its name (the rename or link that makes it visible).

@@ -32,12 +32,30 @@ void reportFailure(std::string_view input, const std::string& reason) {
   std::fprintf(stderr, "%s: %s\n", printable(input).c_str(), printable(reason).c_str());
 }
 
+// Warnings follow the file they are about, one line each; they never fail it.
+void reportWarnings(std::string_view input, const std::vector<std::string>& warnings,
+                    const ExportOptions& options) {
+  if (options.quiet) return;
+  for (const std::string& warning : warnings)
+    std::fprintf(stderr, "%s: %s\n", printable(input).c_str(), printable(warning).c_str());
+}
+
 // What every file reuses, so that a batch allocates once.
 struct Buffers {
   ShapeBytes bytes{};
   std::string text;
   MeshWorkspace mesh;
+  std::vector<std::string> warnings;
 };
+
+// A later input of the run never writes over what an earlier one wrote, even with --force:
+// two inputs that give one output would otherwise leave only the last one's file.
+bool notWrittenYet(const std::string& target, const WrittenFiles& written, std::string& reason) {
+  const std::string* earlier = written.writerOf(target);
+  if (earlier == nullptr) return true;
+  reason = target + " was written by this run from " + *earlier;
+  return false;
+}
 
 // The bytes of the file for input in text: the world, or the mesh of options.format.
 bool makeOutput(std::span<const std::uint8_t> shape, const std::string& input,
@@ -45,34 +63,43 @@ bool makeOutput(std::span<const std::uint8_t> shape, const std::string& input,
                 std::string& reason) {
   if (options.format == ExportFormat::Wrl) return appendWorldText(shape, buffers.text, reason);
   const std::string name = objectNameFor(target.empty() ? input : target);
-  return appendMeshOutput(shape, options, name, buffers.mesh, buffers.text, reason) ==
-         MeshOutcome::Done;
+  return appendMeshOutput(shape, options, name, buffers.mesh, buffers.text, reason,
+                          buffers.warnings) == MeshOutcome::Done;
 }
 
-// Converts one shape file.
-bool exportOne(const std::string& input, const ExportOptions& options, Buffers& buffers) {
+// Converts one shape file; the file it writes is added to written.
+bool exportOne(const std::string& input, const ExportOptions& options, Buffers& buffers,
+               WrittenFiles& written) {
   std::string reason;
   FileIdentity identity;
   const auto read = readShapeBytes(input, buffers.bytes, reason, &identity);
   buffers.text.clear();
+  buffers.warnings.clear();
   bool ok = read.has_value();
   if (ok && options.info) {
-    ok = meshInfoLine(*read, options, printable(input), buffers.mesh, buffers.text, reason) ==
-         MeshOutcome::Done;
+    ok = meshInfoLine(*read, options, printable(input), buffers.mesh, buffers.text, reason,
+                      buffers.warnings) == MeshOutcome::Done;
     if (ok) ok = writeWorldToStdout(buffers.text, reason);
   } else if (ok) {
     const std::string target = options.toStdout         ? std::string()
                                : options.output.empty() ? outputPathFor(input, options.format)
                                                         : options.output;
-    ok = makeOutput(*read, input, target, options, buffers, reason);
+    if (!options.toStdout) ok = notWrittenYet(target, written, reason);
+    if (ok) ok = makeOutput(*read, input, target, options, buffers, reason);
     if (ok && options.toStdout) {
       ok = writeWorldToStdout(buffers.text, reason);
     } else if (ok) {
+      FileIdentity made;
       ok = writeWorldFile(target, buffers.text,
-                          WorldWriteOptions{options.force, options.sync, identity}, reason);
+                          WorldWriteOptions{options.force, options.sync, identity}, reason, &made);
+      if (ok) written.add(made, input);
     }
   }
-  if (!ok) reportFailure(input, reason);
+  if (ok) {
+    reportWarnings(input, buffers.warnings, options);
+  } else {
+    reportFailure(input, reason);
+  }
   return ok;
 }
 
@@ -106,8 +133,9 @@ int main(int argc, char** argv) {
 
   // Large: the mesh workspace holds a whole sector table.
   auto buffers = std::make_unique<Buffers>();
+  WrittenFiles written;
   bool allOk = true;
   for (const std::string& input : parsed.options.inputs)
-    allOk = exportOne(input, parsed.options, *buffers) && allOk;
+    allOk = exportOne(input, parsed.options, *buffers, written) && allOk;
   return allOk ? 0 : 1;
 }

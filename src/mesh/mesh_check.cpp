@@ -2,9 +2,10 @@
 #include "mesh/mesh_check.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace clayvane {
 namespace {
@@ -58,7 +59,13 @@ std::string edgeText(std::uint32_t from, std::uint32_t to) {
 constexpr std::uint32_t kNoVertex = ~std::uint32_t{0};
 
 std::uint64_t positionHash(const MeshVertex& v) {
-  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value + 0.0); };
+  // memcpy rather than bit_cast, which the browser toolchain's C++ library lacks; -0 is +0.
+  const auto bits = [](double value) {
+    const double normal = value + 0.0;
+    std::uint64_t out = 0;
+    std::memcpy(&out, &normal, sizeof out);
+    return out;
+  };
   std::uint64_t h = bits(v.x) * 0x9E3779B97F4A7C15ull;
   h = (h ^ bits(v.y)) * 0xC2B2AE3D27D4EB4Full;
   h = (h ^ bits(v.z)) * 0x165667B19E3779F9ull;

@@ -1,7 +1,10 @@
 // The mesh downloads of the file panel: for a .POT on drive C:, the STL, OBJ and glb files are
-// byte for byte what the native clayvane-export writes for the same file and segment count;
-// a profile that makes no solid shows the exporter's message and downloads nothing; and a
-// download while the 2D SHAPER holds an unsaved profile leaves that profile as it was.
+// byte for byte what the native clayvane-export writes for the same file and mesh options
+// (proportions, size, tolerance or segments, smooth curves); a refusal (a profile that makes no
+// solid, a value the exporter's parser rejects) shows the exporter's message and downloads
+// nothing; a solid's warnings show as the tool's lines; the page's call takes no option that
+// would make it do anything else; and a download while the 2D SHAPER holds an unsaved profile
+// leaves that profile as it was.
 'use strict';
 
 const test = require('node:test');
@@ -18,6 +21,29 @@ const ONE = VASE.subarray(0, 12);
 // The desktop build's exporter (cmake -S . -B build; cmake --build build).
 const EXPORTER = process.env.CLAYVANE_EXPORT ||
   path.resolve(__dirname, '../../build/src/cli/clayvane-export');
+
+// A shape file's 6-byte real of v: exponent byte (bias 129), then 39 fraction bits from the
+// lowest byte up, the sign in the top bit of the last byte. Exact for the whole numbers used.
+function real48(v) {
+  const bytes = Buffer.alloc(6);
+  if (v === 0) return bytes;
+  const magnitude = Math.abs(v);
+  let exponent = Math.floor(Math.log2(magnitude));
+  if (2 ** exponent > magnitude) exponent--;
+  bytes[0] = exponent + 129;
+  let fraction = (magnitude / 2 ** exponent - 1) * 2 ** 39;
+  for (let i = 1; i < 6; i++) {
+    bytes[i] = fraction % 256;
+    fraction = Math.floor(fraction / 256);
+  }
+  if (v < 0) bytes[5] |= 0x80;
+  return bytes;
+}
+function shapeFile(vertices) {
+  return Buffer.concat(vertices.flatMap(([x, y]) => [real48(x), real48(y)]));
+}
+// A profile that ends on the axis at its lowest point: the solid stands on a point.
+const POINT = shapeFile([[60, 40], [100, 200], [50, 320], [0, 345]]);
 
 // Runs clayvane-export with args on a directory holding name; its status, stderr and files.
 function nativeExport(name, bytes, args) {
@@ -42,14 +68,34 @@ async function upload(page, name, bytes) {
   fs.rmSync(dir, { recursive: true, force: true });
 }
 
-// Clicks the panel's format link of name with the given segments and returns the message and
+// The panel's choices, each as the page starts; a case names only what it changes.
+const DEFAULTS = { aspect: 'screen', size: 'scale', millimetres: '', sectors: 'tolerance',
+  tolerance: '0.05', segments: '18', smooth: false };
+
+// Sets the panel's mesh options by clicking its choices (so that the page opens the matching
+// boxes) and typing into the open boxes.
+async function setOptions(page, choices) {
+  const o = { ...DEFAULTS, ...choices };
+  for (const [group, value] of [['aspect', o.aspect], ['size', o.size], ['sectors', o.sectors]]) {
+    const radio = `#mesh-options input[name="${group}"][value="${value}"]`;
+    if (!(await page.$eval(radio, (input) => input.checked))) await page.click(radio);
+  }
+  for (const [id, text] of [['size', o.millimetres], ['tolerance', o.tolerance], ['segments', o.segments]]) {
+    if (await page.$eval('#' + id, (input) => input.disabled)) continue;
+    await page.$eval('#' + id, (input) => { input.value = ''; });
+    if (text !== '') await page.type('#' + id, text);
+  }
+  if (await page.$eval('#smooth', (input) => input.checked) !== o.smooth) await page.click('#smooth');
+}
+
+// Clicks the panel's format link of name with the given choices and returns the message and
 // the files the browser downloaded (name to bytes), waiting quietMs more for any late one.
-async function clickMesh(page, context, name, format, segments, quietMs = 0) {
+async function clickMesh(page, context, name, format, choices = {}, quietMs = 0) {
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'clayvane-downloads-'));
   const session = await page.browser().target().createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
     browserContextId: context.id });
-  await page.$eval('#segments', (input, n) => { input.value = String(n); }, segments);
+  await setOptions(page, choices);
   await page.evaluate(() => { document.getElementById('message').textContent = ''; });
   await page.click(`#files a[data-shape="${name}"][data-format="${format}"]`);
   await page.waitForFunction(() => document.getElementById('message').textContent !== '',
@@ -68,6 +114,34 @@ async function clickMesh(page, context, name, format, segments, quietMs = 0) {
   return { message, files };
 }
 
+// Calls the page's mesh function directly with args; whether it made a file, and its text
+// (the refusal) or its name, and the drive's files afterwards.
+async function callMesh(page, name, args) {
+  return page.evaluate((shape, list) => {
+    const bytes = Module.FS.readFile('/CLAYVANE/' + shape);
+    const text = (s) => {
+      const b = new TextEncoder().encode(s + '\0');
+      const p = Module._malloc(b.length);
+      Module.HEAPU8.set(b, p);
+      return p;
+    };
+    const data = Module._malloc(bytes.length);
+    Module.HEAPU8.set(bytes, data);
+    const namePtr = text(shape);
+    const ptrs = list.map(text);
+    const argv = Module._malloc(4 * Math.max(1, ptrs.length));
+    ptrs.forEach((p, i) => { Module.HEAPU32[(argv >> 2) + i] = p; });
+    const r = Module._clayvane_web_mesh(data, bytes.length, namePtr, argv, ptrs.length) >> 2;
+    const w = Module.HEAP32;
+    const start = w[r + 1] >>> 0;
+    const out = new TextDecoder().decode(Module.HEAPU8.subarray(start, start + w[r + 2]));
+    const result = { done: w[r] === 1, text: w[r] === 1 ? '' : out,
+      drive: Module.FS.readdir('/CLAYVANE').filter((n) => n !== '.' && n !== '..').sort() };
+    for (const p of [data, namePtr, argv, ...ptrs]) Module._free(p);
+    return result;
+  }, name, args);
+}
+
 test('mesh downloads in chromium', async (t) => {
   const { server, url } = await h.servePage();
   const browser = await h.launchBrowser();
@@ -76,25 +150,58 @@ test('mesh downloads in chromium', async (t) => {
   const page = await h.openPage(context, url);
   await upload(page, 'VASE.POT', VASE);
   await upload(page, 'ONE.POT', ONE);
+  await upload(page, 'POINT.POT', POINT);
 
-  await t.test('each .POT offers STL, OBJ and glb, with 18 segments by default', async () => {
+  await t.test('each .POT offers STL, OBJ and glb; the options start as the tool\'s defaults', async () => {
     const links = await page.evaluate(() => Array.from(document.querySelectorAll('#files a.mesh'))
       .map((a) => `${a.dataset.shape} ${a.dataset.format} ${a.textContent}`));
     assert.deepStrictEqual(links, ['ONE.POT stl STL', 'ONE.POT obj OBJ', 'ONE.POT glb glb',
+      'POINT.POT stl STL', 'POINT.POT obj OBJ', 'POINT.POT glb glb',
       'VASE.POT stl STL', 'VASE.POT obj OBJ', 'VASE.POT glb glb']);
-    assert.strictEqual(await page.$eval('#segments', (i) => i.value), '18');
+    const state = await page.evaluate(() => {
+      const checked = (g) => document.querySelector(`#mesh-options input[name="${g}"]:checked`).value;
+      const box = (id) => { const b = document.getElementById(id); return [b.value, b.disabled]; };
+      // Every control of the options has a label that names it.
+      const unlabelled = Array.from(document.querySelectorAll('#mesh-options input'))
+        .filter((i) => i.labels.length === 0 || i.labels[0].textContent.trim() === '').map((i) => i.id || i.value);
+      return { aspect: checked('aspect'), size: checked('size'), sectors: checked('sectors'),
+        sizeBox: box('size'), tolerance: box('tolerance'), segments: box('segments'),
+        smooth: document.getElementById('smooth').checked, unlabelled };
+    });
+    assert.deepStrictEqual(state, { aspect: 'screen', size: 'scale', sectors: 'tolerance',
+      sizeBox: ['', true], tolerance: ['0.05', false], segments: ['18', true], smooth: false,
+      unlabelled: [] });
   });
 
-  const cases = [['stl', 18], ['obj', 18], ['glb', 18], ['stl', 3], ['obj', 1024], ['glb', 64]];
-  for (const [format, segments] of cases) {
-    await t.test(`${format} with ${segments} segments is clayvane-export's file`, async () => {
-      const args = ['--format', format];
-      if (segments !== 18) args.push('--segments', String(segments));
-      const native = nativeExport('VASE.POT', VASE, args);
+  // The page's choices and the tool's arguments for the same file; [] is the tool's defaults.
+  const cases = [
+    ['stl', {}, []],
+    ['obj', {}, []],
+    ['glb', {}, []],
+    ['stl', { aspect: 'square' }, ['--aspect', 'square']],
+    ['stl', { size: 'height', millimetres: '120' }, ['--height', '120']],
+    ['obj', { size: 'width', millimetres: '80' }, ['--width', '80']],
+    ['stl', { tolerance: '0.2' }, ['--tolerance', '0.2']],
+    ['glb', { sectors: 'segments', segments: '40' }, ['--segments', '40']],
+    ['stl', { smooth: true }, ['--smooth']],
+    ['obj', { sectors: 'segments', segments: '3' }, ['--segments', '3']],
+    ['stl', { sectors: 'segments', segments: '1024' }, ['--segments', '1024']],
+    ['glb', { aspect: 'square', size: 'width', millimetres: '80', sectors: 'segments', segments: '40',
+      smooth: true }, ['--aspect', 'square', '--width', '80', '--segments', '40', '--smooth']],
+  ];
+  const defaultFiles = {};
+  for (const [format, choices, args] of cases) {
+    const label = args.length ? args.join(' ') : 'the defaults';
+    await t.test(`${format} with ${label} is clayvane-export's file`, async () => {
+      const native = nativeExport('VASE.POT', VASE, ['--format', format, ...args]);
       assert.strictEqual(native.status, 0, native.stderr);
       const expectedName = 'VASE.' + format;
       assert.deepStrictEqual(Object.keys(native.files), [expectedName]);
-      const got = await clickMesh(page, context, 'VASE.POT', format, segments);
+      // Each option changes the file: a page that dropped it would differ.
+      if (args.length === 0) defaultFiles[format] = native.files[expectedName];
+      else assert.ok(!native.files[expectedName].equals(defaultFiles[format]), `${label} changes nothing`);
+      const got = await clickMesh(page, context, 'VASE.POT', format, choices);
+      assert.strictEqual(got.message, expectedName + ' made.');
       assert.deepStrictEqual(Object.keys(got.files), [expectedName], got.message);
       assert.ok(got.files[expectedName].equals(native.files[expectedName]),
         `${expectedName} differs from clayvane-export's (${got.files[expectedName].length} and ` +
@@ -104,22 +211,76 @@ test('mesh downloads in chromium', async (t) => {
     });
   }
 
+  await t.test('a solid standing on a point is made, with the tool\'s warning line', async () => {
+    const native = nativeExport('POINT.POT', POINT, ['--format', 'stl']);
+    assert.strictEqual(native.status, 0, native.stderr);
+    const warning = 'POINT.POT: stands on a point or an edge: a printer cannot start it';
+    assert.ok(native.stderr.split('\n').includes(warning), native.stderr);
+    const got = await clickMesh(page, context, 'POINT.POT', 'stl');
+    assert.deepStrictEqual(got.message.split('\n'), ['POINT.stl made.', ...native.stderr.trim().split('\n')]);
+    assert.deepStrictEqual(Object.keys(got.files), ['POINT.stl']);
+    assert.ok(got.files['POINT.stl'].equals(native.files['POINT.stl']));
+    // A solid that stands on its foot has no warning.
+    assert.strictEqual((await clickMesh(page, context, 'VASE.POT', 'stl')).message, 'VASE.stl made.');
+  });
+
   await t.test('a profile that makes no solid shows the exporter\'s message and downloads nothing', async () => {
     for (const format of ['stl', 'obj', 'glb']) {
       const native = nativeExport('ONE.POT', ONE, ['--format', format]);
       assert.strictEqual(native.status, 1);
       assert.deepStrictEqual(native.files, {});
-      const got = await clickMesh(page, context, 'ONE.POT', format, 18, 400);
+      const got = await clickMesh(page, context, 'ONE.POT', format, {}, 400);
       assert.strictEqual(got.message, native.stderr.trim());
       assert.deepStrictEqual(got.files, {});
     }
   });
 
-  await t.test('a segment count outside 3 to 1024 downloads nothing', async () => {
-    for (const segments of [2, 1025]) {
-      const got = await clickMesh(page, context, 'VASE.POT', 'stl', segments, 300);
-      assert.match(got.message, /from 3 to 1024/);
+  // What was typed goes to the exporter's parser: the page shows its message for the file.
+  const refused = [
+    [{ tolerance: '0' }, ['--tolerance', '0']],
+    [{ tolerance: '10.5' }, ['--tolerance', '10.5']],
+    [{ sectors: 'segments', segments: '2' }, ['--segments', '2']],
+    [{ sectors: 'segments', segments: '1025' }, ['--segments', '1025']],
+    [{ sectors: 'segments', segments: '4O' }, ['--segments', '4O']],
+    [{ size: 'height', millimetres: '-5' }, ['--height', '-5']],
+    [{ size: 'width', millimetres: 'wide' }, ['--width', 'wide']],
+  ];
+  for (const [choices, args] of refused) {
+    await t.test(`${args.join(' ')} shows the exporter's message and downloads nothing`, async () => {
+      const native = nativeExport('VASE.POT', VASE, ['--format', 'stl', ...args]);
+      assert.strictEqual(native.status, 2, native.stderr);
+      const line = native.stderr.split('\n')[0];
+      assert.ok(line.startsWith('clayvane-export: '), native.stderr);
+      const got = await clickMesh(page, context, 'VASE.POT', 'stl', choices, 300);
+      assert.strictEqual(got.message, 'VASE.POT: ' + line.slice('clayvane-export: '.length));
       assert.deepStrictEqual(got.files, {});
+    });
+  }
+
+  await t.test('an empty size box asks for the millimetres and downloads nothing', async () => {
+    const got = await clickMesh(page, context, 'VASE.POT', 'stl', { size: 'height' }, 300);
+    assert.strictEqual(got.message, 'Type the height in millimetres.');
+    assert.deepStrictEqual(got.files, {});
+  });
+
+  await t.test('the page\'s mesh call takes the mesh options and nothing else', async () => {
+    const before = await callMesh(page, 'VASE.POT', ['--format', 'stl', '--quiet']);
+    assert.ok(before.done, before.text);
+    const others = [
+      [['--format', 'stl', '-o', 'X.STL'], 'VASE.POT: -o is not a mesh option'],
+      [['--format', 'stl', '--stdout'], 'VASE.POT: --stdout is not a mesh option'],
+      [['--force', '--format', 'stl'], 'VASE.POT: --force is not a mesh option'],
+      [['--format', 'stl', '--info'], 'VASE.POT: --info is not a mesh option'],
+      [['--format', 'stl', 'ONE.POT'], 'VASE.POT: ONE.POT is not a mesh option'],
+      [['--format', 'stl', '--', 'ONE.POT'], 'VASE.POT: -- is not a mesh option'],
+      // A value left out would otherwise be the "--" before the file's name.
+      [['--format', 'stl', '--height'], 'VASE.POT: --height needs a value'],
+      [['--format', 'wrl'], 'VASE.POT: not a mesh format'],
+    ];
+    for (const [args, message] of others) {
+      const got = await callMesh(page, 'VASE.POT', args);
+      assert.deepStrictEqual({ done: got.done, text: got.text, drive: got.drive },
+        { done: false, text: message, drive: before.drive }, args.join(' '));
     }
   });
   assert.deepStrictEqual(page.clayvaneErrors, []);
@@ -138,7 +299,7 @@ test('mesh downloads in chromium', async (t) => {
     await h.settle(p, 40);
     const before = await h.canvasRgba(p);
     for (const format of ['stl', 'obj', 'glb']) {
-      const got = await clickMesh(p, ctx, 'VASE.POT', format, 18);
+      const got = await clickMesh(p, ctx, 'VASE.POT', format);
       assert.deepStrictEqual(Object.keys(got.files), ['VASE.' + format], got.message);
     }
     await p.focus('#canvas');

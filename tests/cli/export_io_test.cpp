@@ -1,6 +1,8 @@
 // The exporter's world writer in process, through its seam between the check of the target and
-// the naming of the finished world: what another writer does in between; and through the host
-// write seam: a write call that takes nothing.
+// the naming of the finished world: what another writer does in between, and the mode the world
+// has before it takes the name; the file it reports as written; and through the host write seam:
+// a write call that takes nothing.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -101,6 +103,67 @@ TEST_F(WorldWriterSeamTest, TheTemporaryFileCarriesOurProcessId) {
       << reason;
   ASSERT_EQ(seam.temporaries.size(), 1u);
   EXPECT_EQ(temporaryFileWriter(seam.temporaries[0]), ::getpid()) << seam.temporaries[0];
+}
+
+// The mode of each temporary file beside the target when the finished world is about to take
+// its name.
+std::vector<mode_t> modesAtNaming;
+
+void noteModes(const std::string& path) {
+  const fs::path dir = fs::path(path).parent_path();
+  for (const std::string& name : temporaryFilesIn(dir)) {
+    struct stat info {};
+    if (::stat((dir / name).c_str(), &info) == 0) modesAtNaming.push_back(info.st_mode & 07777);
+  }
+}
+
+class WorldWriterAccessTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    modesAtNaming.clear();
+    setBeforeNamingHook(&noteModes);
+  }
+  void TearDown() override {
+    setBeforeNamingHook(nullptr);
+    TempDirTest::TearDown();
+  }
+};
+
+// The replaced file's mode is the new one's before the rename, so the name never stands for a
+// file more open than the one it stood for.
+TEST_F(WorldWriterAccessTest, TheNewFileHasTheOldModeBeforeItTakesTheName) {
+  const fs::path target = dir_ / "w.WRL";
+  for (const mode_t mode : {mode_t{0600}, mode_t{0640}}) {
+    SCOPED_TRACE(mode);
+    modesAtNaming.clear();
+    writeFile(target, "an older world");
+    ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+    std::string reason;
+    ASSERT_TRUE(writeWorldFile(target.string(), "ours", {true, false, {}}, reason)) << reason;
+    EXPECT_EQ(modesAtNaming, std::vector<mode_t>{mode});
+    EXPECT_EQ(readFile(target), "ours");
+  }
+}
+
+// The file reported as written is the one that has the name afterwards, whether it replaced an
+// older file (through a temporary file) or not (an unnamed file that is named).
+TEST_F(WorldWriterAccessTest, ReportsTheFileItWrote) {
+  for (const bool older : {false, true}) {
+    SCOPED_TRACE(older ? "replacing an older world" : "a new world");
+    const fs::path target = dir_ / "w.WRL";
+    fs::remove(target);
+    if (older) writeFile(target, "an older world");
+    FileIdentity written;
+    std::string reason;
+    ASSERT_TRUE(writeWorldFile(target.string(), "ours", {true, false, {}}, reason, &written))
+        << reason;
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_TRUE(written.known);
+    EXPECT_EQ(written.device, static_cast<std::uint64_t>(info.st_dev));
+    EXPECT_EQ(written.inode, static_cast<std::uint64_t>(info.st_ino));
+  }
 }
 
 // The first write call takes nothing; any later one takes all it is given (standard output's

@@ -111,22 +111,24 @@ TEST_F(ExportToolTest, RefusesFilesThatMakeNoWorldAndGoesOn) {
       {"empty.pot", {}, "empty file"},
   };
   std::vector<std::string> args;
+  std::vector<std::string> goods;
   std::string expectedErr;
   for (const RefusedInput& c : cases) {
     writeBytes(dir_ / c.name, c.bytes);
     args.push_back(c.name);
-    args.push_back("good.pot");  // a good file after each bad one
+    goods.push_back("good" + std::to_string(goods.size()));
+    writeBytes(dir_ / (goods.back() + ".pot"), vase);
+    args.push_back(goods.back() + ".pot");  // a good file after each bad one
     expectedErr += std::string(c.name) + ": " + c.expectedError + "\n";
   }
-  args.insert(args.begin(), "--force");  // good.pot is converted again each time
-  writeBytes(dir_ / "good.pot", vase);
 
   const ToolRun run = runExportTool(dir_, args);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, expectedErr);
   for (const RefusedInput& c : cases)
     EXPECT_FALSE(fs::exists(dir_ / (fs::path(c.name).stem().string() + ".WRL"))) << c.name;
-  EXPECT_EQ(readFile(dir_ / "good.WRL"), programWorld(steppedProfile(3)));
+  for (const std::string& good : goods)
+    EXPECT_EQ(readFile(dir_ / (good + ".WRL")), programWorld(steppedProfile(3))) << good;
   EXPECT_TRUE(temporaryFilesIn(dir_).empty());
 }
 
@@ -203,8 +205,8 @@ constexpr Kind kKinds[] = {Kind::Fifo, Kind::Directory, Kind::Device, Kind::Sock
 // An input that is not a regular file is refused before it is opened: a FIFO without a writer
 // does not hold up the batch, and the good file after it is still converted.
 TEST_F(ExportToolTest, InputsThatAreNotRegularFilesAreRefusedAtOnce) {
-  writeBytes(dir_ / "good.pot", encodeShapeFile(steppedProfile(3)));
-  std::vector<std::string> args{"--force"};
+  std::vector<std::string> args;
+  std::vector<std::string> goods;
   std::string expectedErr;
   for (const Kind kind : kKinds) {
     const std::string name = std::string("special-") + kindText(kind) + ".pot";
@@ -213,14 +215,17 @@ TEST_F(ExportToolTest, InputsThatAreNotRegularFilesAreRefusedAtOnce) {
       continue;
     }
     args.push_back(name);
-    args.push_back("good.pot");
+    goods.push_back("good" + std::to_string(goods.size()));
+    writeBytes(dir_ / (goods.back() + ".pot"), encodeShapeFile(steppedProfile(3)));
+    args.push_back(goods.back() + ".pot");
     expectedErr += name + ": not a regular file (" + kindText(kind) + ")\n";
   }
   const ToolRun run = runExportTool(dir_, args);
   EXPECT_EQ(run.signal, 0) << "the tool was stopped, waiting on an input";
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, expectedErr);
-  EXPECT_EQ(readFile(dir_ / "good.WRL"), programWorld(steppedProfile(3)));
+  for (const std::string& good : goods)
+    EXPECT_EQ(readFile(dir_ / (good + ".WRL")), programWorld(steppedProfile(3))) << good;
   for (const Kind kind : kKinds)
     EXPECT_FALSE(fs::exists(dir_ / (std::string("special-") + kindText(kind) + ".WRL")));
 }
@@ -488,13 +493,58 @@ TEST_F(ExportToolTest, BadUsageWritesNothingAndExitsTwo) {
 
   const ToolRun help = runExportTool(dir_, {"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.rfind("Usage: clayvane-export [--format wrl|stl|obj|glb] [--segments N]", 0),
+  EXPECT_EQ(help.out.rfind(
+                "Usage: clayvane-export [--format wrl|stl|obj|glb] [--aspect screen|square]", 0),
             0u);
   // Every option is described on a line of its own.
   for (const char* option : {"--format F", "--segments N", "--scale S", "--ascii", "--info",
                              "-o OUT", "--stdout", "--force", "--sync", "--help"})
     EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   EXPECT_EQ(help.err, "");
+}
+
+// A solid's warnings come after its file is written (or its line printed), one line each on
+// standard error naming the input; they leave the status alone, --quiet drops them, and a file
+// that fails has only its failure reported.
+TEST_F(ExportToolTest, WarningsFollowTheFileTheyAreAbout) {
+  const std::vector<std::uint8_t> pointed =
+      encodeShapeFile(profileOf({{0, 40}, {60, 80}, {90, 200}, {0, 260}}));
+  writeBytes(dir_ / "pointed.pot", pointed);
+  writeBytes(dir_ / "tab\tbed.pot", pointed);
+  writeBytes(dir_ / "cup.pot", encodeShapeFile(profileOf({{90, 30}, {60, 100}, {40, 200}})));
+  const std::string warning = ": stands on a point or an edge: a printer cannot start it\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err;
+  };
+  // In order: the first makes pointed.stl, which the later ones find.
+  const Case cases[] = {
+      {"written", {"--format", "stl", "pointed.pot", "cup.pot"}, 0, "pointed.pot" + warning},
+      {"kept",
+       {"--format", "stl", "pointed.pot"},
+       1,
+       "pointed.pot: pointed.stl already exists (--force replaces it)\n"},
+      {"quiet", {"--quiet", "--force", "--format", "stl", "pointed.pot"}, 0, ""},
+      {"info", {"--info", "pointed.pot"}, 0, "pointed.pot" + warning},
+      {"quiet info", {"--quiet", "--info", "pointed.pot"}, 0, ""},
+      {"standard output",
+       {"--format", "stl", "--ascii", "--stdout", "tab\tbed.pot"},
+       0,
+       "tab?bed.pot" + warning},
+  };
+  std::string stl;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ToolRun run = runExportTool(dir_, c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.err);
+    if (stl.empty()) stl = readFile(dir_ / "pointed.stl");
+    EXPECT_EQ(readFile(dir_ / "pointed.stl"), stl);
+  }
+  EXPECT_FALSE(stl.empty());
+  EXPECT_TRUE(fs::exists(dir_ / "cup.stl"));
 }
 
 }  // namespace

@@ -182,6 +182,19 @@ bool AtomicFile::write(const void* data, std::size_t size) {
   return writeAll(fd_, data, size);
 }
 
+bool AtomicFile::keepAccessOf(const struct stat& old) {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  // Only root may give a file away; anyone else keeps the file their own. The owner goes first:
+  // a change of owner may clear the set-id bits that the mode then restores.
+  if (::geteuid() == 0 && ::fchown(fd_, old.st_uid, old.st_gid) != 0) {
+    // A file system that keeps its own owners (root squashed, say) refuses; the mode still holds.
+  }
+  return ::fchmod(fd_, old.st_mode & 07777) == 0;
+}
+
 bool AtomicFile::commit(bool sync, ExistingTarget existing) {
   if (fd_ < 0) {
     errno = EBADF;

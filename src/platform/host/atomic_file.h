@@ -4,6 +4,8 @@
 // process id, so that those of a writer that was killed can be recognised and removed.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <ctime>
 #include <string>
@@ -32,6 +34,11 @@ class AtomicFile {
   // Appends bytes; false when fewer than all could be written.
   bool write(const void* data, std::size_t size);
   bool write(std::string_view text) { return write(text.data(), text.size()); }
+  // Gives the temporary file the permission bits of old (a file it is to replace) and, when the
+  // process runs as root, its owner and group, so that the new file is open to no one the old
+  // one was closed to. A refused change of owner is no failure; false (errno set) when the
+  // permission bits cannot be set.
+  bool keepAccessOf(const struct stat& old);
   // Makes the file the target: optionally flushes it to the disk, then renames it over the
   // target (or, with ExistingTarget::Keep, only into a free name). False (and the temporary
   // file removed, errno set) when any step fails.

@@ -192,7 +192,8 @@
   }
 
   // The mesh files of a .POT, made by the exporter's code from the file's bytes: the program's
-  // own profile (also one being drawn in the 2D SHAPER) is never read or changed.
+  // own profile (also one being drawn in the 2D SHAPER) is never read or changed. The panel's
+  // choices become the exporter's own options, and its parser judges what was typed.
   const MESH_FORMATS = [['stl', 'STL'], ['obj', 'OBJ'], ['glb', 'glb']];
   function cString(text) {
     const bytes = new TextEncoder().encode(text + '\0');
@@ -200,33 +201,61 @@
     Module.HEAPU8.set(bytes, ptr);
     return ptr;
   }
-  function makeMesh(bytes, name, format, segments) {
+  function readCString(ptr) {
+    const end = Module.HEAPU8.indexOf(0, ptr);
+    return new TextDecoder().decode(Module.HEAPU8.subarray(ptr, end));
+  }
+  function makeMesh(bytes, name, args) {
     const data = Module._malloc(Math.max(1, bytes.length));
     const namePtr = cString(name);
-    const formatPtr = cString(format);
+    const argPtrs = args.map(cString);
+    const argv = Module._malloc(Math.max(1, args.length) * 4);
     try {
       Module.HEAPU8.set(bytes, data);
-      const result = Module._clayvane_web_mesh(data, bytes.length, namePtr, formatPtr, segments) >> 2;
+      argPtrs.forEach((ptr, i) => { Module.HEAPU32[(argv >> 2) + i] = ptr; });
+      const result = Module._clayvane_web_mesh(data, bytes.length, namePtr, argv, args.length) >> 2;
       const words = Module.HEAP32;
       const start = words[result + 1] >>> 0;
       const out = Module.HEAPU8.slice(start, start + words[result + 2]);
       if (words[result] !== 1) return { done: false, text: new TextDecoder().decode(out) };
-      const nameStart = words[result + 3] >>> 0;
-      const nameEnd = Module.HEAPU8.indexOf(0, nameStart);
-      const fileName = new TextDecoder().decode(Module.HEAPU8.subarray(nameStart, nameEnd));
-      return { done: true, bytes: out, name: fileName };
+      return { done: true, bytes: out, name: readCString(words[result + 3] >>> 0),
+        warnings: readCString(words[result + 4] >>> 0) };
     } finally {
       Module._free(data);
       Module._free(namePtr);
-      Module._free(formatPtr);
+      argPtrs.forEach((ptr) => Module._free(ptr));
+      Module._free(argv);
     }
   }
-  function downloadMesh(name, format) {
-    const segments = Number(document.getElementById('segments').value);
-    if (!Number.isInteger(segments) || segments < 3 || segments > 1024) {
-      say('Segments: a whole number from 3 to 1024.');
-      return;
+
+  function checked(group) {
+    return document.querySelector(`#mesh-options input[name="${group}"]:checked`).value;
+  }
+  // The number boxes that the choices leave open.
+  function updateMeshOptions() {
+    document.getElementById('size').disabled = checked('size') === 'scale';
+    const sectors = checked('sectors');
+    document.getElementById('tolerance').disabled = sectors !== 'tolerance';
+    document.getElementById('segments').disabled = sectors !== 'segments';
+  }
+  // The exporter's arguments for the panel's choices, or null (with a message) when a size box
+  // was left empty.
+  function meshArguments(format) {
+    const args = ['--format', format, '--aspect', checked('aspect')];
+    const size = checked('size');
+    if (size !== 'scale') {
+      const millimetres = document.getElementById('size').value.trim();
+      if (millimetres === '') { say('Type the ' + size + ' in millimetres.'); return null; }
+      args.push('--' + size, millimetres);
     }
+    const sectors = checked('sectors');
+    args.push('--' + sectors, document.getElementById(sectors).value.trim());
+    if (document.getElementById('smooth').checked) args.push('--smooth');
+    return args;
+  }
+  function downloadMesh(name, format) {
+    const args = meshArguments(format);
+    if (args === null) return;
     let bytes;
     try {
       bytes = Module.FS.readFile(DRIVE + '/' + name);
@@ -234,10 +263,10 @@
       say(name + ' cannot be read.');
       return;
     }
-    const made = makeMesh(bytes, name, format, segments);
+    const made = makeMesh(bytes, name, args);
     if (!made.done) { say(made.text); return; }
     saveBytes(made.name, made.bytes);
-    say(made.name + ' made (' + segments + ' segments).');
+    say(made.name + ' made.' + (made.warnings ? '\n' + made.warnings : ''));
   }
 
   function syncDrive() {
@@ -270,6 +299,9 @@
   }
 
   function installPanel() {
+    for (const input of document.querySelectorAll('#mesh-options input[type="radio"]'))
+      input.addEventListener('change', updateMeshOptions);
+    updateMeshOptions();
     const upload = document.getElementById('upload');
     upload.addEventListener('change', () => {
       if (upload.files.length > 0) addFile(upload.files[0]);
