@@ -1,4 +1,5 @@
-// The closed-mesh check: a hash table of directed edges, then each edge's opposite is looked up.
+// The closed-mesh check: corners welded through a hash table of positions, then the directed
+// edges sorted by the vertex they leave, and each edge's opposite looked up at its far end.
 #include "mesh/mesh_check.h"
 
 #include <algorithm>
@@ -9,36 +10,6 @@
 
 namespace clayvane {
 namespace {
-
-constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-
-std::uint64_t edgeKey(std::uint32_t from, std::uint32_t to) {
-  return (std::uint64_t{from} << 32) | to;
-}
-
-std::size_t slotOf(std::uint64_t key, std::size_t mask) {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
-
-// Inserts key; false when it is already there.
-bool insert(std::vector<std::uint64_t>& table, std::uint64_t key) {
-  const std::size_t mask = table.size() - 1;
-  for (std::size_t slot = slotOf(key, mask);; slot = (slot + 1) & mask) {
-    if (table[slot] == key) return false;
-    if (table[slot] == kEmpty) {
-      table[slot] = key;
-      return true;
-    }
-  }
-}
-
-bool contains(const std::vector<std::uint64_t>& table, std::uint64_t key) {
-  const std::size_t mask = table.size() - 1;
-  for (std::size_t slot = slotOf(key, mask);; slot = (slot + 1) & mask) {
-    if (table[slot] == key) return true;
-    if (table[slot] == kEmpty) return false;
-  }
-}
 
 struct Vector3 {
   double x, y, z;
@@ -188,35 +159,51 @@ MeshCheckResult checkMesh(const Mesh& mesh, MeshPrecision precision, MeshCheckWo
     return kBroken;
   }
 
-  // One pass over the directed edges: each goes in once, and each one whose opposite is already
-  // in closes a pair. All edges are paired exactly when the pairs are half the edges.
-  const std::size_t edgeCount = 3 * mesh.triangles.size();
-  std::size_t size = 16;
-  while (size < 2 * edgeCount) size *= 2;
-  workspace.edges.assign(size, kEmpty);
-  std::size_t pairs = 0;
+  // The directed edges grouped by the vertex they leave (a counting sort): every edge must run
+  // once each way, so no vertex leaves twice towards one neighbour and each edge's opposite is
+  // in its far end's group.
+  std::vector<std::uint32_t>& starts = workspace.starts;
+  std::vector<std::uint32_t>& targets = workspace.targets;
+  starts.assign(vertexCount + 1, 0);
   for (const MeshTriangle& tri : mesh.triangles) {
-    const std::uint32_t corners[3] = {welded[tri.a], welded[tri.b], welded[tri.c]};
-    for (int i = 0; i < 3; ++i) {
-      const std::uint32_t from = corners[i];
-      const std::uint32_t to = corners[(i + 1) % 3];
-      if (!insert(workspace.edges, edgeKey(from, to))) {
+    ++starts[welded[tri.a] + 1];
+    ++starts[welded[tri.b] + 1];
+    ++starts[welded[tri.c] + 1];
+  }
+  for (std::size_t v = 0; v < vertexCount; ++v) starts[v + 1] += starts[v];
+  targets.resize(3 * mesh.triangles.size());
+  workspace.filled.assign(starts.begin(), starts.end() - 1);
+  for (const MeshTriangle& tri : mesh.triangles) {
+    const std::uint32_t a = welded[tri.a], b = welded[tri.b], c = welded[tri.c];
+    targets[workspace.filled[a]++] = b;
+    targets[workspace.filled[b]++] = c;
+    targets[workspace.filled[c]++] = a;
+  }
+  // Each group sorted: a repeat is a neighbour, and a look-up a binary search (a pole leaves
+  // towards every vertex of its ring).
+  for (std::size_t v = 0; v < vertexCount; ++v) {
+    const auto first = targets.begin() + starts[v], last = targets.begin() + starts[v + 1];
+    if (last - first > 16) {
+      std::sort(first, last);
+      continue;
+    }
+    for (auto i = first + (first != last ? 1 : 0); i < last; ++i)  // a ring vertex has six
+      for (auto j = i; j > first && *(j - 1) > *j; --j) std::iter_swap(j - 1, j);
+  }
+  const auto leaves = [&](std::uint32_t from, std::uint32_t to) {
+    return std::binary_search(targets.begin() + starts[from], targets.begin() + starts[from + 1],
+                              to);
+  };
+  for (std::uint32_t from = 0; from < vertexCount; ++from) {
+    for (std::uint32_t i = starts[from]; i < starts[from + 1]; ++i) {
+      const std::uint32_t to = targets[i];
+      if (i > starts[from] && targets[i - 1] == to) {
         reason = "edge " + edgeText(from, to) + " runs the same way in two triangles";
         return kBroken;
       }
-      pairs += contains(workspace.edges, edgeKey(to, from)) ? 1 : 0;
-    }
-  }
-  if (2 * pairs != edgeCount) {
-    for (const MeshTriangle& tri : mesh.triangles) {
-      const std::uint32_t corners[3] = {welded[tri.a], welded[tri.b], welded[tri.c]};
-      for (int i = 0; i < 3; ++i) {
-        const std::uint32_t from = corners[i];
-        const std::uint32_t to = corners[(i + 1) % 3];
-        if (!contains(workspace.edges, edgeKey(to, from))) {
-          reason = "edge " + edgeText(from, to) + " has no triangle on its other side";
-          return kBroken;
-        }
+      if (!leaves(to, from)) {
+        reason = "edge " + edgeText(from, to) + " has no triangle on its other side";
+        return kBroken;
       }
     }
   }
