@@ -1,0 +1,33 @@
+// A checker, independent of the mesh writer, that a triangle soup read back from a mesh file is a
+// sound closed solid: welded on exact positions, every edge in two opposite triangles, no zero-area
+// or sliver triangles, every shell facing outward, no self-intersections, manifold vertices.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "mesh_file_reader.h"
+
+namespace clayvane::test {
+
+// The number type the file stores its coordinates in; it sets the size of the sliver bound.
+enum class StoredType { Float32, Float64 };
+
+struct SoundnessReport {
+  bool sound = false;
+  std::string problem;  // first problem found, human-readable; empty when sound
+  std::size_t vertices = 0, triangles = 0,
+              parts = 0;  // after welding; parts = edge-connected shells
+  std::size_t nonManifoldVertices = 0;
+};
+
+// triangles: corner positions exactly as read back from the file. Corners with equal positions are
+// one vertex. A triangle is a sliver when its area is below 16 u², u being one unit in the last
+// place, in the stored type, of the largest absolute coordinate of the mesh. Up to
+// allowedNonManifoldVertices vertices may join otherwise separate shells touching at one point.
+SoundnessReport checkSoundness(const std::vector<std::array<Point3, 3>>& triangles, StoredType type,
+                               std::size_t allowedNonManifoldVertices = 0);
+
+}  // namespace clayvane::test
