@@ -22,51 +22,112 @@ namespace {
 // Below 65535, since that value restarts primitives in some graphics interfaces.
 constexpr std::size_t kMaxShortIndexVertices = 65535;
 
-constexpr std::uint32_t kNoVertex = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-// The glb's vertices of a mesh with normals, in order of first use walking the triangles'
-// corners a, b, c: the mesh position and normal of each, and the glb vertex of each corner.
+// The glb's vertices of a mesh with normals: the distinct (position, normal) pairs of the
+// corners, ordered by normal, and those of one normal by first use (triangles in order, corners
+// a, b, c).
 struct GlbVertices {
-  std::vector<std::uint32_t> position;
-  std::vector<std::uint32_t> normal;
-  std::vector<std::uint32_t> corners;  // three a triangle
+  // Where every normal is at one position and used (as along smooth surfaces and on each side
+  // of a crease), glb vertex k is normal k and a corner's glb vertex is its normal index.
+  bool byNormal = false;
+  std::vector<std::uint32_t> position;  // the mesh position of each glb vertex
+  std::vector<std::uint32_t> normal;    // its mesh normal, unless byNormal
+  std::vector<std::uint32_t> ofCorner;  // each corner's glb vertex, unless byNormal
 };
+
+// Where normals are shared by several positions: each pair found through the shorter of its
+// position's and its normal's chain of pairs, so that neither a point with many normals (a
+// tip on the axis) nor a normal at many points (a flat face) makes the work quadratic.
+void splitSharedNormals(const Mesh& mesh, GlbVertices& glb) {
+  struct Chain {
+    std::uint32_t first = kNone;
+    std::uint32_t count = 0;
+  };
+  struct Pair {
+    std::uint32_t position, normal, nextAtPosition, nextOfNormal;
+  };
+  std::vector<Chain> atPosition(mesh.vertices.size()), ofNormal(mesh.normals.size());
+  std::vector<Pair> pairs;
+  pairs.reserve(std::min(3 * mesh.triangles.size(), mesh.vertices.size() + mesh.normals.size()));
+  const auto pairOf = [&](std::uint32_t position, std::uint32_t normal) {
+    Chain& p = atPosition[position];
+    Chain& n = ofNormal[normal];
+    if (p.count <= n.count) {
+      for (std::uint32_t at = p.first; at != kNone; at = pairs[at].nextAtPosition)
+        if (pairs[at].normal == normal) return at;
+    } else {
+      for (std::uint32_t at = n.first; at != kNone; at = pairs[at].nextOfNormal)
+        if (pairs[at].position == position) return at;
+    }
+    const auto added = static_cast<std::uint32_t>(pairs.size());
+    pairs.push_back({position, normal, p.first, n.first});
+    p = {added, p.count + 1};
+    n = {added, n.count + 1};
+    return added;
+  };
+  glb.ofCorner.resize(3 * mesh.triangles.size());
+  std::uint32_t* out = glb.ofCorner.data();
+  for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
+    const MeshTriangle& t = mesh.triangles[i];
+    const MeshTriangle& n = mesh.cornerNormals[i];
+    *out++ = pairOf(t.a, n.a);
+    *out++ = pairOf(t.b, n.b);
+    *out++ = pairOf(t.c, n.c);
+  }
+  // Ordered by normal, keeping first use within one: each normal's pairs start after those of
+  // the normals before it.
+  std::vector<std::uint32_t> nextSlot(mesh.normals.size());
+  std::uint32_t slot = 0;
+  for (std::size_t k = 0; k < nextSlot.size(); ++k) {
+    nextSlot[k] = slot;
+    slot += ofNormal[k].count;
+  }
+  std::vector<std::uint32_t> glbOfPair(pairs.size());
+  glb.position.resize(pairs.size());
+  glb.normal.resize(pairs.size());
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    const std::uint32_t index = nextSlot[pairs[k].normal]++;
+    glbOfPair[k] = index;
+    glb.position[index] = pairs[k].position;
+    glb.normal[index] = pairs[k].normal;
+  }
+  for (std::uint32_t& corner : glb.ofCorner) corner = glbOfPair[corner];
+}
 
 GlbVertices splitAtCreases(const Mesh& mesh) {
   GlbVertices glb;
-  glb.position.reserve(mesh.vertices.size() + mesh.vertices.size() / 2);
-  glb.normal.reserve(glb.position.capacity());
-  glb.corners.reserve(3 * mesh.triangles.size());
-  // The glb vertices at one position form a chain: its first, then each one's next. A position
-  // has one vertex on a smooth surface and one per side of its creases.
-  std::vector<std::uint32_t> firstAt(mesh.vertices.size(), kNoVertex);
-  std::vector<std::uint32_t> next;
-  next.reserve(glb.position.capacity());
-  const auto vertexOf = [&](std::uint32_t position, std::uint32_t normal) {
-    std::uint32_t at = firstAt[position];
-    std::uint32_t last = kNoVertex;
-    for (; at != kNoVertex; last = at, at = next[at]) {
-      if (glb.normal[at] == normal) return at;
-    }
-    const auto added = static_cast<std::uint32_t>(glb.position.size());
-    glb.position.push_back(position);
-    glb.normal.push_back(normal);
-    next.push_back(kNoVertex);
-    if (last == kNoVertex) {
-      firstAt[position] = added;
-    } else {
-      next[last] = added;
-    }
-    return added;
+  // The position of each normal's corners, and whether any normal is at two: no branch a
+  // corner, the common case being decided by one test at the end.
+  std::vector<std::uint32_t> owner(mesh.normals.size(), kNone);
+  unsigned shared = 0;
+  const auto note = [&](std::uint32_t position, std::uint32_t normal) {
+    const std::uint32_t before = owner[normal];
+    shared |= static_cast<unsigned>((before != kNone) & (before != position));
+    owner[normal] = position;
   };
   for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
     const MeshTriangle& t = mesh.triangles[i];
     const MeshTriangle& n = mesh.cornerNormals[i];
-    glb.corners.push_back(vertexOf(t.a, n.a));
-    glb.corners.push_back(vertexOf(t.b, n.b));
-    glb.corners.push_back(vertexOf(t.c, n.c));
+    note(t.a, n.a);
+    note(t.b, n.b);
+    note(t.c, n.c);
+  }
+  if (shared != 0 || std::find(owner.begin(), owner.end(), kNone) != owner.end()) {
+    splitSharedNormals(mesh, glb);
+  } else {
+    glb.byNormal = true;
+    glb.position = std::move(owner);
   }
   return glb;
+}
+
+// Stores value's bytes at to, giving the end. One value at a time: a small array copied as a
+// whole is read back in wider pieces than it was stored, which stalls the processor.
+template <typename Value>
+unsigned char* put(unsigned char* to, Value value) {
+  std::memcpy(to, &value, sizeof value);
+  return to + sizeof value;
 }
 
 // count float32 positions, positionAt(i) giving the mesh vertex of glb vertex i; min and max
@@ -74,55 +135,82 @@ GlbVertices splitAtCreases(const Mesh& mesh) {
 template <typename PositionAt>
 void appendPositions(std::size_t count, PositionAt positionAt, std::vector<unsigned char>& data,
                      std::vector<double>& min, std::vector<double>& max) {
-  min.assign(3, 0.0);
-  max.assign(3, 0.0);
   const std::size_t start = data.size();
   data.resize(start + 12 * count);
   unsigned char* p = data.data() + start;
+  // Six running values rather than arrays, so that they stay in registers.
+  float loX = 0, loY = 0, loZ = 0, hiX = 0, hiY = 0, hiZ = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const MeshVertex& v = positionAt(i);
-    const float xyz[3] = {static_cast<float>(v.x), static_cast<float>(v.y),
-                          static_cast<float>(v.z)};
-    std::memcpy(p, xyz, sizeof xyz);
-    p += sizeof xyz;
-    for (std::size_t k = 0; k < 3; ++k) {
-      const double value = xyz[k];
-      min[k] = i == 0 ? value : std::min(min[k], value);
-      max[k] = i == 0 ? value : std::max(max[k], value);
+    const auto x = static_cast<float>(v.x), y = static_cast<float>(v.y),
+               z = static_cast<float>(v.z);
+    p = put(put(put(p, x), y), z);
+    if (i == 0) {
+      loX = hiX = x;
+      loY = hiY = y;
+      loZ = hiZ = z;
     }
+    loX = std::min(loX, x);
+    loY = std::min(loY, y);
+    loZ = std::min(loZ, z);
+    hiX = std::max(hiX, x);
+    hiY = std::max(hiY, y);
+    hiZ = std::max(hiZ, z);
   }
+  min = {loX, loY, loZ};
+  max = {hiX, hiY, hiZ};
 }
 
 // The normal as float32, scaled to unit length in double first when it is not.
-std::array<float, 3> unitFloats(const MeshVertex& n) {
-  const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-  const double scale = length > 0.0 && length != 1.0 ? 1.0 / length : 1.0;
-  return {static_cast<float>(n.x * scale), static_cast<float>(n.y * scale),
-          static_cast<float>(n.z * scale)};
+void appendUnitFloats(const MeshVertex& n, unsigned char* to) {
+  const double squared = n.x * n.x + n.y * n.y + n.z * n.z;
+  // A unit vector in doubles squares to within a few units in the last place of 1.
+  const double scale =
+      std::fabs(squared - 1.0) <= 1e-15 || squared == 0.0 ? 1.0 : 1.0 / std::sqrt(squared);
+  to = put(to, static_cast<float>(n.x * scale));
+  to = put(to, static_cast<float>(n.y * scale));
+  put(to, static_cast<float>(n.z * scale));
 }
 
 void appendNormals(const Mesh& mesh, const GlbVertices& glb, std::vector<unsigned char>& data) {
-  std::vector<std::array<float, 3>> unit(mesh.normals.size());
-  std::transform(mesh.normals.begin(), mesh.normals.end(), unit.begin(), unitFloats);
+  const std::size_t count = glb.position.size();
   const std::size_t start = data.size();
-  data.resize(start + 12 * glb.normal.size());
+  data.resize(start + 12 * count);
   unsigned char* p = data.data() + start;
-  for (const std::uint32_t n : glb.normal) {
-    std::memcpy(p, unit[n].data(), 12);
-    p += 12;
+  for (std::size_t i = 0; i < count; ++i, p += 12)
+    appendUnitFloats(mesh.normals[glb.byNormal ? i : glb.normal[i]], p);
+}
+
+// Three indices a triangle, cornersOf(t) giving the glb vertices of triangle t's corners.
+template <typename Index, typename CornersOf>
+void appendIndices(std::size_t triangles, CornersOf cornersOf, std::vector<unsigned char>& data) {
+  const std::size_t start = data.size();
+  data.resize(start + 3 * sizeof(Index) * triangles);
+  unsigned char* p = data.data() + start;
+  for (std::size_t t = 0; t < triangles; ++t) {
+    for (const std::uint32_t corner : cornersOf(t)) p = put(p, static_cast<Index>(corner));
   }
 }
 
-// count indices, cornerAt(i) giving the glb vertex of corner i.
-template <typename Index, typename CornerAt>
-void appendIndices(std::size_t count, CornerAt cornerAt, std::vector<unsigned char>& data) {
-  const std::size_t start = data.size();
-  data.resize(start + sizeof(Index) * count);
-  unsigned char* p = data.data() + start;
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto index = static_cast<Index>(cornerAt(i));
-    std::memcpy(p, &index, sizeof index);
-    p += sizeof index;
+template <typename Index>
+void appendIndices(const Mesh& mesh, bool withNormals, const GlbVertices& glb,
+                   std::vector<unsigned char>& data) {
+  const std::size_t triangles = mesh.triangles.size();
+  const auto cornersOf = [](const MeshTriangle& t) { return std::array{t.a, t.b, t.c}; };
+  if (!withNormals) {
+    appendIndices<Index>(
+        triangles, [&](std::size_t t) { return cornersOf(mesh.triangles[t]); }, data);
+  } else if (glb.byNormal) {
+    appendIndices<Index>(
+        triangles, [&](std::size_t t) { return cornersOf(mesh.cornerNormals[t]); }, data);
+  } else {
+    appendIndices<Index>(
+        triangles,
+        [&](std::size_t t) {
+          const std::uint32_t* c = glb.ofCorner.data() + 3 * t;
+          return std::array{c[0], c[1], c[2]};
+        },
+        data);
   }
 }
 
@@ -154,6 +242,8 @@ bool appendGlb(const Mesh& mesh, std::string_view name, std::string& out, std::s
   // Every part is a multiple of 4 bytes long but the indices, which come last. The binary
   // chunk is padded to 4 bytes; the buffer's own length is the data's.
   tinygltf::Buffer buffer;
+  buffer.data.reserve(12 * vertexCount * (withNormals ? 2 : 1) +
+                      (shortIndices ? 2 : 4) * cornerCount);
   std::vector<double> min, max;
   if (withNormals) {
     appendPositions(
@@ -168,19 +258,10 @@ bool appendGlb(const Mesh& mesh, std::string_view name, std::string& out, std::s
   const std::size_t positionBytes = buffer.data.size();
   if (withNormals) appendNormals(mesh, glb, buffer.data);
   const std::size_t normalBytes = buffer.data.size() - positionBytes;
-  const auto meshCorner = [&](std::size_t i) {
-    const MeshTriangle& t = mesh.triangles[i / 3];
-    return i % 3 == 0 ? t.a : i % 3 == 1 ? t.b : t.c;
-  };
-  const auto glbCorner = [&](std::size_t i) { return glb.corners[i]; };
-  if (shortIndices && withNormals) {
-    appendIndices<std::uint16_t>(cornerCount, glbCorner, buffer.data);
-  } else if (shortIndices) {
-    appendIndices<std::uint16_t>(cornerCount, meshCorner, buffer.data);
-  } else if (withNormals) {
-    appendIndices<std::uint32_t>(cornerCount, glbCorner, buffer.data);
+  if (shortIndices) {
+    appendIndices<std::uint16_t>(mesh, withNormals, glb, buffer.data);
   } else {
-    appendIndices<std::uint32_t>(cornerCount, meshCorner, buffer.data);
+    appendIndices<std::uint32_t>(mesh, withNormals, glb, buffer.data);
   }
   const std::size_t indexBytes = buffer.data.size() - positionBytes - normalBytes;
   model.buffers.push_back(std::move(buffer));

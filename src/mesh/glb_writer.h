@@ -12,8 +12,9 @@ namespace clayvane {
 
 // The node and the mesh are named name; asset.generator names the program and its version.
 // A mesh with normals gets a NORMAL attribute, its glb vertices being the distinct (position,
-// normal) pairs of the corners in order of first use (triangles in order, corners a, b, c);
-// without normals the glb vertices are the mesh's. False, with the reason, only when the
+// normal) pairs of the corners, ordered by normal (those of one normal by first use, triangles
+// in order, corners a, b, c): one glb vertex a normal where each normal is at one position.
+// Without normals the glb vertices are the mesh's. False, with the reason, only when the
 // container library fails.
 bool appendGlb(const Mesh& mesh, std::string_view name, std::string& out, std::string& reason);
 

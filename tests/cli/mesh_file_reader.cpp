@@ -4,7 +4,9 @@
 
 #include <tiny_gltf.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -41,6 +43,17 @@ void fillCorners(ReadMesh& mesh, double unit) {
     }
     mesh.triangles.push_back(t);
   }
+}
+
+// A 1-based OBJ index of one of count items, as a 0-based index.
+bool objIndex(const std::string& text, std::size_t count, std::uint32_t& index) {
+  std::uint64_t value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || value < 1 ||
+      value > count)
+    return false;
+  index = static_cast<std::uint32_t>(value - 1);
+  return true;
 }
 
 }  // namespace
@@ -100,10 +113,11 @@ ReadMesh readAsciiStl(const std::string& text) {
     in >> word >> word;  // outer loop
     std::array<Point3, 3> tri;
     for (auto& corner : tri) {
-      double x, y, z;
+      std::string x, y, z;
       in >> word >> x >> y >> z;
-      // 9 significant digits read back to the 32-bit float written.
-      corner = fromZUp(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+      // An STL number is a 32-bit float: read as one, not rounded twice through a double.
+      corner = fromZUp(std::strtof(x.c_str(), nullptr), std::strtof(y.c_str(), nullptr),
+                       std::strtof(z.c_str(), nullptr));
     }
     in >> word >> word;  // endloop endfacet
     mesh.triangles.push_back(tri);
@@ -116,26 +130,51 @@ ReadMesh readObj(const std::string& text) {
   ReadMesh mesh;
   std::istringstream in(text);
   std::string line;
+  bool facesNameNormals = false;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
     std::string kind;
     fields >> kind;
     if (kind == "o") {
       fields >> mesh.name;
-    } else if (kind == "v") {
+    } else if (kind == "v" || kind == "vn") {
       Point3 p;
-      fields >> p[0] >> p[1] >> p[2];
-      mesh.vertices.push_back(p);
-    } else if (kind == "f") {
-      long a, b, c;
-      fields >> a >> b >> c;
-      const long n = static_cast<long>(mesh.vertices.size());
-      if (a < 1 || b < 1 || c < 1 || a > n || b > n || c > n) {
-        mesh.error = "face index out of range: " + line;
+      if (!(fields >> p[0] >> p[1] >> p[2])) {
+        mesh.error = "not three numbers: " + line;
         return mesh;
       }
-      mesh.faces.push_back({static_cast<std::uint32_t>(a - 1), static_cast<std::uint32_t>(b - 1),
-                            static_cast<std::uint32_t>(c - 1)});
+      (kind == "v" ? mesh.vertices : mesh.shadingNormals).push_back(p);
+    } else if (kind == "f") {
+      // Each corner is "v" or "v//vn"; one face uses one form, and so do all faces.
+      std::array<std::uint32_t, 3> face{}, normal{};
+      int withNormal = 0;
+      for (std::size_t c = 0; c < 3; ++c) {
+        std::string corner;
+        fields >> corner;
+        const std::size_t slashes = corner.find("//");
+        const bool named = slashes != std::string::npos;
+        withNormal += named ? 1 : 0;
+        const std::string vertexText = corner.substr(0, slashes);
+        if (!objIndex(vertexText, mesh.vertices.size(), face[c]) ||
+            (named &&
+             !objIndex(corner.substr(slashes + 2), mesh.shadingNormals.size(), normal[c]))) {
+          mesh.error = "face index out of range: " + line;
+          return mesh;
+        }
+      }
+      std::string rest;
+      if (fields >> rest) {
+        mesh.error = "not a triangle: " + line;
+        return mesh;
+      }
+      if ((withNormal != 0 && withNormal != 3) ||
+          (!mesh.faces.empty() && facesNameNormals != (withNormal == 3))) {
+        mesh.error = "faces mix corners with and without normals: " + line;
+        return mesh;
+      }
+      facesNameNormals = withNormal == 3;
+      mesh.faces.push_back(face);
+      if (facesNameNormals) mesh.faceNormals.push_back(normal);
     } else if (!kind.empty() && kind[0] != '#') {
       mesh.error = "unexpected line: " + line;
       return mesh;
@@ -168,19 +207,54 @@ ReadMesh readGlb(const std::string& bytes) {
       model.accessors.at(static_cast<std::size_t>(primitive.attributes.at("POSITION")));
   mesh.positionMin = positions.minValues;
   mesh.positionMax = positions.maxValues;
-  const tinygltf::BufferView& pv =
-      model.bufferViews.at(static_cast<std::size_t>(positions.bufferView));
-  const auto& data = model.buffers.at(static_cast<std::size_t>(pv.buffer)).data;
-  const std::string blob(data.begin(), data.end());
-  for (std::size_t i = 0; i < positions.count; ++i) {
-    const std::size_t at = pv.byteOffset + positions.byteOffset + 12 * i;
-    mesh.vertices.push_back({floatAt(blob, at), floatAt(blob, at + 4), floatAt(blob, at + 8)});
+  const auto vec3s = [&](const tinygltf::Accessor& accessor, std::vector<Point3>& to) {
+    if (accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT ||
+        accessor.type != TINYGLTF_TYPE_VEC3) {
+      mesh.error = "an attribute that is not float32 VEC3";
+      return false;
+    }
+    const tinygltf::BufferView& view =
+        model.bufferViews.at(static_cast<std::size_t>(accessor.bufferView));
+    const auto& data = model.buffers.at(static_cast<std::size_t>(view.buffer)).data;
+    const std::string blob(data.begin(), data.end());
+    const int byteStride = accessor.ByteStride(view);
+    if (byteStride < 12) {
+      mesh.error = "an attribute's stride is shorter than its values";
+      return false;
+    }
+    const auto stride = static_cast<std::size_t>(byteStride);
+    for (std::size_t i = 0; i < accessor.count; ++i) {
+      const std::size_t at = view.byteOffset + accessor.byteOffset + stride * i;
+      to.push_back({floatAt(blob, at), floatAt(blob, at + 4), floatAt(blob, at + 8)});
+    }
+    return true;
+  };
+  if (!vec3s(positions, mesh.vertices)) return mesh;
+  const auto normal = primitive.attributes.find("NORMAL");
+  if (normal != primitive.attributes.end()) {
+    const tinygltf::Accessor& normals =
+        model.accessors.at(static_cast<std::size_t>(normal->second));
+    if (normals.count != positions.count) {
+      mesh.error = "NORMAL and POSITION counts differ";
+      return mesh;
+    }
+    if (!vec3s(normals, mesh.vertexNormals)) return mesh;
+  }
+  if (primitive.material >= 0) {
+    const tinygltf::Material& material =
+        model.materials.at(static_cast<std::size_t>(primitive.material));
+    mesh.materialName = material.name;
+    mesh.baseColorFactor = material.pbrMetallicRoughness.baseColorFactor;
+    mesh.metallicFactor = material.pbrMetallicRoughness.metallicFactor;
+    mesh.roughnessFactor = material.pbrMetallicRoughness.roughnessFactor;
   }
   const tinygltf::Accessor& indices =
       model.accessors.at(static_cast<std::size_t>(primitive.indices));
   mesh.indexComponentType = indices.componentType;
   const tinygltf::BufferView& iv =
       model.bufferViews.at(static_cast<std::size_t>(indices.bufferView));
+  const auto& indexData = model.buffers.at(static_cast<std::size_t>(iv.buffer)).data;
+  const std::string blob(indexData.begin(), indexData.end());
   const std::size_t size = indices.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2 : 4;
   for (std::size_t t = 0; t + 2 < indices.count; t += 3) {
     std::array<std::uint32_t, 3> f;

@@ -12,6 +12,8 @@ namespace clayvane::test {
 
 using Point3 = std::array<double, 3>;
 
+// What a file holds. For glb, vertices are the glb's own: a position shared by triangles that
+// meet at a crease appears once per normal, and faces index those glb vertices.
 struct ReadMesh {
   bool ok = false;
   std::string error;
@@ -23,6 +25,20 @@ struct ReadMesh {
   std::string header;                               // binary STL header, glb generator
   int indexComponentType = 0;                       // glb index accessor
   std::vector<double> positionMin, positionMax;     // glb POSITION accessor, metres
+
+  // Shading normals. OBJ: the "vn" lines, and for each face the normal index of each corner
+  // ("f v//vn"; empty when the faces name positions alone). glb: the NORMAL accessor, one a glb
+  // vertex (empty without the attribute).
+  std::vector<Point3> shadingNormals;                     // OBJ "vn"
+  std::vector<std::array<std::uint32_t, 3>> faceNormals;  // OBJ, indices into shadingNormals
+  std::vector<Point3> vertexNormals;                      // glb NORMAL, as vertices
+
+  // glb: the primitive's material as the loader gives it, glTF's defaults filled in (those of
+  // the default material when the primitive names none).
+  std::string materialName;
+  std::vector<double> baseColorFactor{1.0, 1.0, 1.0, 1.0};
+  double metallicFactor = 1.0;
+  double roughnessFactor = 1.0;
 };
 
 ReadMesh readBinaryStl(const std::string& bytes);

@@ -283,11 +283,6 @@ bool segmentMeetsTriangle(const Point3& p, const Point3& q, int sideP, int sideQ
   return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
 }
 
-bool segmentMeetsTriangle(const Point3& p, const Point3& q, const Point3& a, const Point3& b,
-                          const Point3& c) {
-  return segmentMeetsTriangle(p, q, orient3d(a, b, c, p), orient3d(a, b, c, q), a, b, c);
-}
-
 // Two triangles of one plane have a point in common unless the line of an edge of one has the
 // whole of the other strictly on its outer side.
 bool coplanarTrianglesMeet(const std::array<Point3, 3>& t, const std::array<Point3, 3>& u) {
@@ -570,7 +565,11 @@ Contact contactOf(const Welded& mesh, const Corners& ti, const Corners& tj) {
       const Point3& b = point(ti[(k + 2) % 3]);
       const Point3& c = point(tj[(l + 1) % 3]);
       const Point3& d = point(tj[(l + 2) % 3]);
-      if (orient3d(p, a, b, c) == 0 && orient3d(p, a, b, d) == 0) {
+      // When the free corners of one lie strictly on one side of the other's plane, the other's
+      // plane touches it at the shared corner only.
+      const int sideC = orient3d(p, a, b, c), sideD = orient3d(p, a, b, d);
+      if (sideC != 0 && sideC == sideD) return Contact::Apart;
+      if (sideC == 0 && sideD == 0) {
         // In one plane, they meet beyond the corner exactly when their angles there overlap: then
         // a side of one angle lies within the other.
         const View view = viewOf(p, a, b);
@@ -583,9 +582,12 @@ Contact contactOf(const Welded& mesh, const Corners& ti, const Corners& tj) {
                    ? Contact::BeyondVertex
                    : Contact::Apart;
       }
+      const int sideA = orient3d(p, c, d, a), sideB = orient3d(p, c, d, b);
+      if (sideA != 0 && sideA == sideB) return Contact::Apart;
       // Otherwise they meet elsewhere exactly when the edge opposite that corner in one triangle
       // meets the other triangle.
-      return segmentMeetsTriangle(a, b, p, c, d) || segmentMeetsTriangle(c, d, p, a, b)
+      return segmentMeetsTriangle(a, b, sideA, sideB, p, c, d) ||
+                     segmentMeetsTriangle(c, d, sideC, sideD, p, a, b)
                  ? Contact::BeyondVertex
                  : Contact::Apart;
     }

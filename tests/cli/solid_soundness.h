@@ -27,6 +27,9 @@ struct SoundnessReport {
 // one vertex. A triangle is a sliver when its area is below 16 u², u being one unit in the last
 // place, in the stored type, of the largest absolute coordinate of the mesh. Up to
 // allowedNonManifoldVertices vertices may join otherwise separate shells touching at one point.
+// The checks run in this order, the problem being the first failure: finite corners, areas,
+// edges, non-manifold vertices, shell volumes, then (only on a mesh passing all those)
+// intersections, which use exact predicates and are not limited by any tolerance.
 SoundnessReport checkSoundness(const std::vector<std::array<Point3, 3>>& triangles, StoredType type,
                                std::size_t allowedNonManifoldVertices = 0);
 

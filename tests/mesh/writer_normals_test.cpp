@@ -104,9 +104,48 @@ Mesh tetrahedron(double normalLength, bool flatLastFace) {
   return mesh;
 }
 
+// A pyramid on a flat base of sides corners about the Y axis, each face with its own normal:
+// the apex has one normal a side, the base's normal is at every base position.
+Mesh pyramid(std::uint32_t sides) {
+  Mesh mesh;
+  mesh.vertices = {{0, 1, 0}, {0, 0, 0}};  // apex, base centre
+  for (std::uint32_t i = 0; i < sides; ++i) {
+    const double angle = 2.0 * 3.141592653589793 * static_cast<double>(i) / sides;
+    mesh.vertices.push_back({std::cos(angle), 0, -std::sin(angle)});
+  }
+  mesh.normals.push_back({0, -1, 0});
+  for (std::uint32_t i = 0; i < sides; ++i) {
+    const std::uint32_t here = 2 + i, next = 2 + (i + 1) % sides;
+    const MeshVertex& a = mesh.vertices[here];
+    const MeshVertex& b = mesh.vertices[next];
+    mesh.triangles.push_back(facing(mesh, {1, here, next}, {0, -1, 0}));
+    mesh.cornerNormals.push_back({0, 0, 0});
+    const MeshVertex outward{a.x + b.x, 0.5, a.z + b.z};
+    const MeshTriangle side = facing(mesh, {0, here, next}, outward);
+    mesh.triangles.push_back(side);
+    const MeshVertex& p = mesh.vertices[side.a];
+    mesh.normals.push_back(
+        unit(cross(minus(mesh.vertices[side.b], p), minus(mesh.vertices[side.c], p))));
+    const auto n = static_cast<std::uint32_t>(mesh.normals.size() - 1);
+    mesh.cornerNormals.push_back({n, n, n});
+  }
+  return mesh;
+}
+
 Mesh withoutNormals(Mesh mesh) {
   mesh.normals.clear();
   mesh.cornerNormals.clear();
+  return mesh;
+}
+
+// The same mesh with a first normal that no corner uses.
+Mesh withUnusedNormal(Mesh mesh) {
+  mesh.normals.insert(mesh.normals.begin(), MeshVertex{0, 1, 0});
+  for (MeshTriangle& n : mesh.cornerNormals) {
+    ++n.a;
+    ++n.b;
+    ++n.c;
+  }
   return mesh;
 }
 
@@ -211,28 +250,37 @@ std::uint32_t corner(const MeshTriangle& t, std::size_t c) {
   return c == 0 ? t.a : c == 1 ? t.b : t.c;
 }
 
-// Each corner's glb vertex holds that corner's position (exact float32) and unit normal, and
-// new glb vertices appear in the order the corners first use them.
+// Each corner's glb vertex holds that corner's position (exact float32) and unit normal; every
+// glb vertex is some corner's, ordered by the mesh's normal index and, within one normal, by
+// the first corner using it.
 void expectCornersKept(const Mesh& mesh, const Glb& glb) {
   ASSERT_EQ(glb.indices.size(), 3 * mesh.triangles.size());
   ASSERT_EQ(glb.normals.size(), glb.positions.size());
-  std::uint32_t nextNew = 0;
+  constexpr std::size_t kUnused = ~std::size_t{0};
+  std::vector<std::pair<std::uint32_t, std::size_t>> normalAndFirstUse(glb.positions.size(),
+                                                                       {0, kUnused});
   for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
     for (std::size_t c = 0; c < 3; ++c) {
       const std::uint32_t index = glb.indices[3 * t + c];
       ASSERT_LT(index, glb.positions.size());
-      ASSERT_LE(index, nextNew) << "triangle " << t << " corner " << c;
-      if (index == nextNew) ++nextNew;
+      const std::uint32_t normal = corner(mesh.cornerNormals[t], c);
+      if (normalAndFirstUse[index].second == kUnused)
+        normalAndFirstUse[index] = {normal, 3 * t + c};
       EXPECT_EQ(glb.positions[index], floatsOf(mesh.vertices[corner(mesh.triangles[t], c)]))
           << "triangle " << t << " corner " << c;
-      const MeshVertex expected = unit(mesh.normals[corner(mesh.cornerNormals[t], c)]);
+      const MeshVertex expected = unit(mesh.normals[normal]);
       const Floats& n = glb.normals[index];
       EXPECT_NEAR(n[0], expected.x, 1e-7) << "triangle " << t << " corner " << c;
       EXPECT_NEAR(n[1], expected.y, 1e-7) << "triangle " << t << " corner " << c;
       EXPECT_NEAR(n[2], expected.z, 1e-7) << "triangle " << t << " corner " << c;
     }
   }
-  EXPECT_EQ(nextNew, glb.positions.size()) << "glb vertices no corner uses";
+  for (std::size_t i = 0; i < normalAndFirstUse.size(); ++i) {
+    EXPECT_NE(normalAndFirstUse[i].second, kUnused) << "glb vertex " << i << " no corner uses";
+    if (i > 0) {
+      EXPECT_LT(normalAndFirstUse[i - 1], normalAndFirstUse[i]) << "glb vertex " << i;
+    }
+  }
 }
 
 TEST(WriterNormalsTest, ObjFacesNameNormalsOnlyWhenTheMeshHasThem) {
@@ -306,6 +354,9 @@ TEST(WriterNormalsTest, GlbGivesEachPositionOneVertexPerNormal) {
       {"smooth tetrahedron", tetrahedron(1.0, false), 4},         // one normal a position
       {"tetrahedron, one flat face", tetrahedron(1.0, true), 7},  // 4 smooth + 3 on the face
       {"normals of length 2.5", tetrahedron(2.5, false), 4},      // written unit length
+      {"pyramid of 40 sides", pyramid(40), 161},                  // 3 a side, the base's 41
+      {"smooth, a normal unused", withUnusedNormal(tetrahedron(1.0, false)), 4},
+      {"creased, a normal unused", withUnusedNormal(creasedCube()), 24},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
