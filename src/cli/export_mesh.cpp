@@ -35,7 +35,6 @@ MeshOutcome outcomeOf(MeshExportStatus status) {
   return MeshOutcome::CheckFailed;
 }
 
-
 }  // namespace
 
 MeshOutcome appendMeshOutput(std::span<const std::uint8_t> bytes, const ExportOptions& options,

@@ -27,7 +27,8 @@ std::string_view exportUsage() {
          "                 square: one unit per pixel both ways\n"
          "  --scale S      millimetres per pixel of width, a positive number (default 1)\n"
          "  --height MM    scale the solid to this total height in millimetres\n"
-         "  --width MM     scale the solid to this width (twice its largest radius) in millimetres\n"
+         "  --width MM     scale the solid to this width (twice its largest radius) in "
+         "millimetres\n"
          "                 (at most one of --scale, --height and --width)\n"
          "  --tolerance MM how far the file may stray from the round solid and the smooth\n"
          "                 curves, 0.001 to 10 (default 0.05): the sectors around the axis are\n"
@@ -161,8 +162,8 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
       options.sync = true;
     } else if (arg == "--stdout") {
       options.toStdout = true;
-    } else if (arg == "--format" || arg == "--segments" || arg == "--scale" ||
-               arg == "--height" || arg == "--width" || arg == "--tolerance" || arg == "--aspect") {
+    } else if (arg == "--format" || arg == "--segments" || arg == "--scale" || arg == "--height" ||
+               arg == "--width" || arg == "--tolerance" || arg == "--aspect") {
       if (i + 1 >= args.size()) return badUsage(std::string(arg) + " needs a value");
       const std::string_view value = args[++i];
       const std::string shown(value);
@@ -172,8 +173,8 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
         options.formatGiven = true;
         continue;
       }
-      static constexpr const char* kMeshOptions[] = {"--segments", "--scale", "--height",
-                                                     "--width", "--tolerance", "--aspect"};
+      static constexpr const char* kMeshOptions[] = {"--segments", "--scale",     "--height",
+                                                     "--width",    "--tolerance", "--aspect"};
       const char* name = nullptr;
       for (const char* candidate : kMeshOptions)
         if (arg == candidate) name = candidate;

@@ -104,14 +104,14 @@ struct MeshBuildOptions {
 // What the builder found of the solid, in millimetres: how it was cut and how it would print.
 struct SolidReport {
   int segments = 0;
-  double scale = 0.0;            // millimetres per pixel of width
+  double scale = 0.0;  // millimetres per pixel of width
   double tolerance = 0.0;
-  double flatDepth = 0.0;        // R (1 - cos(pi / N)) for the largest ring radius R
-  bool toleranceMet = true;      // false when 1024 sectors leave flats deeper than tolerance
-  double footDiameter = 0.0;     // outer diameter of the flat face at height 0; 0 for none
-  bool hasNeck = false;          // an interior local minimum of the radius
-  double neckDiameter = 0.0;     // the smallest of those
-  double overhangDegrees = 0.0;  // largest angle from vertical of a downward face above 0
+  double flatDepth = 0.0;            // R (1 - cos(pi / N)) for the largest ring radius R
+  bool toleranceMet = true;          // false when 1024 sectors leave flats deeper than tolerance
+  double footDiameter = 0.0;         // outer diameter of the flat face at height 0; 0 for none
+  bool hasNeck = false;              // an interior local minimum of the radius
+  double neckDiameter = 0.0;         // the smallest of those
+  double overhangDegrees = 0.0;      // largest angle from vertical of a downward face above 0
   std::vector<double> touchHeights;  // where two parts meet at one point of the axis
 };
 

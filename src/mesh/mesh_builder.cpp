@@ -91,8 +91,8 @@ std::uint32_t normalAt(const NormalRing& ring, std::uint32_t sector) {
 // The band between consecutive outline points u and v, u before v counter-clockwise. Sector k
 // of a ring is vertex first + k; the last sector wraps to the first one's vertices. With
 // normals, un and vn are the normals the band uses at u and at v.
-void addBand(const Ring& u, const Ring& v, int segments, const NormalRing* un,
-             const NormalRing* vn, Mesh& mesh) {
+void addBand(const Ring& u, const Ring& v, int segments, const NormalRing* un, const NormalRing* vn,
+             Mesh& mesh) {
   const auto n = static_cast<std::uint32_t>(segments);
   const auto corner = [&](const NormalRing* ring, std::uint32_t sector) {
     return normalAt(*ring, sector);
@@ -223,12 +223,12 @@ bool buildMesh(const Profile& profile, const MeshBuildOptions& options,
                MeshBuildWorkspace& workspace, Mesh& mesh, std::string& reason) {
   mesh.clear();
   const bool segmentsValid = options.segments == 0 || (options.segments >= kMinMeshSegments &&
-                                                        options.segments <= kMaxMeshSegments);
+                                                       options.segments <= kMaxMeshSegments);
   const bool sizeValid = options.sizing == MeshSizing::Scale
                              ? options.scale > 0.0 && std::isfinite(options.scale)
                              : options.size > 0.0 && std::isfinite(options.size);
-  const bool toleranceValid = options.segments != 0 || (options.tolerance > 0.0 &&
-                                                        std::isfinite(options.tolerance));
+  const bool toleranceValid =
+      options.segments != 0 || (options.tolerance > 0.0 && std::isfinite(options.tolerance));
   if (!segmentsValid || !sizeValid || !toleranceValid || !(options.unit > 0.0) ||
       (options.smooth && !(options.tolerance > 0.0))) {
     reason = "the segments must be " + std::to_string(kMinMeshSegments) + " to " +

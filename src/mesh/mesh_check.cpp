@@ -90,7 +90,8 @@ MeshCheckResult checkMesh(const Mesh& mesh, MeshPrecision precision, MeshCheckWo
   }
   double largest = 0.0;
   for (const MeshVertex& v : mesh.vertices)
-    largest = std::fmax(largest, std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z))));
+    largest =
+        std::fmax(largest, std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z))));
   const double ulp = unitInLastPlace(largest, precision);
   // Twice the smallest area a triangle may have, squared: |cross|^2 against (2 * 16 ulp^2)^2.
   const double smallestCross = 32.0 * ulp * ulp;
@@ -182,17 +183,18 @@ MeshCheckResult checkMesh(const Mesh& mesh, MeshPrecision precision, MeshCheckWo
   // Each group sorted: a repeat is a neighbour, and a look-up a binary search (a pole leaves
   // towards every vertex of its ring).
   for (std::size_t v = 0; v < vertexCount; ++v) {
-    const auto first = targets.begin() + starts[v], last = targets.begin() + starts[v + 1];
+    std::uint32_t* const first = targets.data() + starts[v];
+    std::uint32_t* const last = targets.data() + starts[v + 1];
     if (last - first > 16) {
       std::sort(first, last);
       continue;
     }
-    for (auto i = first + (first != last ? 1 : 0); i < last; ++i)  // a ring vertex has six
-      for (auto j = i; j > first && *(j - 1) > *j; --j) std::iter_swap(j - 1, j);
+    for (std::uint32_t* i = first + (first != last ? 1 : 0); i < last;
+         ++i)  // a ring vertex has six
+      for (std::uint32_t* j = i; j > first && *(j - 1) > *j; --j) std::iter_swap(j - 1, j);
   }
   const auto leaves = [&](std::uint32_t from, std::uint32_t to) {
-    return std::binary_search(targets.begin() + starts[from], targets.begin() + starts[from + 1],
-                              to);
+    return std::binary_search(targets.data() + starts[from], targets.data() + starts[from + 1], to);
   };
   for (std::uint32_t from = 0; from < vertexCount; ++from) {
     for (std::uint32_t i = starts[from]; i < starts[from + 1]; ++i) {

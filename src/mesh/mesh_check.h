@@ -15,8 +15,8 @@ namespace clayvane {
 
 // The check's tables, kept between meshes.
 struct MeshCheckWorkspace {
-  std::vector<std::uint32_t> starts;     // where each vertex's edges start in targets
-  std::vector<std::uint32_t> targets;    // the far ends of the directed edges
+  std::vector<std::uint32_t> starts;   // where each vertex's edges start in targets
+  std::vector<std::uint32_t> targets;  // the far ends of the directed edges
   std::vector<std::uint32_t> filled;
   std::vector<std::uint32_t> positions;  // the weld's hash table of vertex indices
   std::vector<std::uint32_t> welded;     // each vertex's first vertex at its position

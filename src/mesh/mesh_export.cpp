@@ -80,8 +80,7 @@ MeshExportStatus appendMeshFile(const Profile& profile, MeshFormat format,
 
 MeshExportStatus measureMeshFile(const Profile& profile, std::optional<MeshFormat> format,
                                  const MeshExportOptions& options, MeshWorkspace& workspace,
-                                 MeshMeasures& measures, SolidReport& report,
-                                 std::string& reason) {
+                                 MeshMeasures& measures, SolidReport& report, std::string& reason) {
   const MeshExportStatus status =
       buildCheckedMesh(profile, meshBuildOptions(format, options), workspace, reason);
   if (status != MeshExportStatus::Done) return status;

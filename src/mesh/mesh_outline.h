@@ -18,9 +18,9 @@ namespace clayvane {
 
 // What an outline needs besides the result, kept between builds.
 struct OutlineWorkspace {
-  std::vector<OutlinePoint> drawn;    // the profile's points in order, in file units
-  std::vector<OutlinePoint> smooth;   // the smoothed chain
-  std::vector<OutlinePoint> chain;    // the merged chain that is split into parts
+  std::vector<OutlinePoint> drawn;   // the profile's points in order, in file units
+  std::vector<OutlinePoint> smooth;  // the smoothed chain
+  std::vector<OutlinePoint> chain;   // the merged chain that is split into parts
   ClearanceWorkspace clearance;
 };
 

@@ -79,8 +79,7 @@ namespace clayvane {
 double flatDepth(double radius, int segments) {
   // pi / N is at most pi / 3; the series takes up to pi / 4, so a triangle's depth is taken from
   // the quarter's own series through cos(pi/3) = 1/2.
-  const double cosine =
-      segments == 3 ? 0.5 : seriesDirection(std::numbers::pi / segments).cosine;
+  const double cosine = segments == 3 ? 0.5 : seriesDirection(std::numbers::pi / segments).cosine;
   return radius * (1.0 - cosine);
 }
 
@@ -91,7 +90,8 @@ int sectorsForTolerance(double radius, double tolerance) {
   // A first guess from the C library, then the decision is the series' own, alike everywhere.
   const double ratio = tolerance / radius;
   int n = static_cast<int>(std::ceil(std::numbers::pi / std::acos(1.0 - ratio)));
-  n = n < kDefaultMeshSegments ? kDefaultMeshSegments : (n > kMaxMeshSegments ? kMaxMeshSegments : n);
+  n = n < kDefaultMeshSegments ? kDefaultMeshSegments
+                               : (n > kMaxMeshSegments ? kMaxMeshSegments : n);
   while (n > kDefaultMeshSegments && meets(n - 1)) --n;
   while (!meets(n)) ++n;
   return n;

@@ -230,10 +230,9 @@ TEST_F(MeshExportToolTest, TheFormatsHoldTheSamePositionsAndTriangles) {
 
 TEST_F(MeshExportToolTest, BinaryStlHasItsHeaderCountAndUnitNormalsZUp) {
   writeBytes(dir_ / "p.pot", encodeShapeFile(profileFrom({{100, 50}, {100, 150}})));
-  ASSERT_EQ(
-      runExportTool(dir_, {"--aspect", "square", "--segments", "18", "p.pot", "-o", "P.STL"})
-          .exitCode,
-      0);  // the ending picks STL
+  ASSERT_EQ(runExportTool(dir_, {"--aspect", "square", "--segments", "18", "p.pot", "-o", "P.STL"})
+                .exitCode,
+            0);  // the ending picks STL
   const std::string bytes = readFile(dir_ / "P.STL");
   ASSERT_EQ(bytes.size(), 84u + 50u * 72u);
   EXPECT_NE(bytes.substr(0, 5), "solid");
@@ -459,7 +458,7 @@ TEST_F(MeshExportToolTest, InfoPrintsOneLinePerInputAndWritesNothing) {
   writeBytes(dir_ / "w.pot",
              encodeShapeFile(profileFrom({{50, 20}, {80, 60}, {0, 100}, {70, 150}})));
   const ToolRun run = runExportTool(dir_, {"--info", "--aspect", "square", "--segments", "18",
-                                          "--scale", "0.5", "p.pot", "bad.pot", "w.pot"});
+                                           "--scale", "0.5", "p.pot", "bad.pot", "w.pot"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err,
             "bad.pot: no point of the profile lies off the axis\n"

@@ -63,7 +63,9 @@ TEST_F(MeshInfoTest, FootNeckOverhangVolumeAndWarnings) {
        fields(0, "neck none", fromVertical(50, 25 * kRowAspect)),
        standsOnAPoint},
       // On a ring edge, with a raised flat underside: a horizontal overhang.
-      {"edge.pot", {{60, 40}, {100, 300}, {50, 250}, {0, 250}}, fields(0, "neck none", 90),
+      {"edge.pot",
+       {{60, 40}, {100, 300}, {50, 250}, {0, 250}},
+       fields(0, "neck none", 90),
        standsOnAPoint},
       // Two parts meeting on the axis: the upper one's underside overhangs most; the neck is
       // the point where they meet.

@@ -74,8 +74,10 @@ TEST_F(MeshNormalsTest, GlbHasAWhiteMatteMaterialAndUnitOutwardNormals) {
     for (std::size_t t = 0; t < glb.faces.size(); ++t) {
       const auto& f = glb.faces[t];
       const Point3 &a = glb.vertices[f[0]], &b = glb.vertices[f[1]], &c = glb.vertices[f[2]];
-      const Point3 u{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-      const Point3 face{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+      const Point3 u{b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+          v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+      const Point3 face{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                        u[0] * v[1] - u[1] * v[0]};
       for (const std::uint32_t corner : f) {
         const Point3& n = glb.vertexNormals[corner];
         EXPECT_NEAR(std::hypot(n[0], n[1], n[2]), 1.0, 1e-6);

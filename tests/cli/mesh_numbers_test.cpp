@@ -94,8 +94,8 @@ TEST_F(MeshNumbersTest, AsciiStlNumbersReadBackToTheBinaryStlsFloats) {
   writeBytes(dir_ / "v.pot", encodeShapeFile(profileFrom(kVase)));
   for (const char* scale : {"1", "0.0123", "77.7"}) {
     SCOPED_TRACE(scale);
-    ASSERT_EQ(runExportTool(dir_, {"--format", "stl", "--quiet", "--force", "--scale", scale,
-                                   "-o", "b.stl", "v.pot"})
+    ASSERT_EQ(runExportTool(dir_, {"--format", "stl", "--quiet", "--force", "--scale", scale, "-o",
+                                   "b.stl", "v.pot"})
                   .exitCode,
               0);
     ASSERT_EQ(runExportTool(dir_, {"--format", "stl", "--ascii", "--quiet", "--force", "--scale",
@@ -136,7 +136,8 @@ TEST_F(MeshNumbersTest, AsciiStlNumbersReadBackToTheBinaryStlsFloats) {
 
 double numberAfter(const std::string& text, const std::string& label) {
   const std::size_t at = text.find(label);
-  return at == std::string::npos ? std::nan("") : std::strtod(text.c_str() + at + label.size(), nullptr);
+  return at == std::string::npos ? std::nan("")
+                                 : std::strtod(text.c_str() + at + label.size(), nullptr);
 }
 
 TEST_F(MeshNumbersTest, InfoOfEachFormatIsThatFilesOwnVolumeAreaAndBox) {

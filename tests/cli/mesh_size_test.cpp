@@ -192,9 +192,9 @@ TEST_F(MeshSizeTest, ToleranceThatCannotBeMetWarnsWithTheDepthReached) {
   writeBytes(dir_ / "big.pot", encodeShapeFile(profileFrom({{300, 50}, {300, 150}})));
   const double depth = 30000.0 * (1.0 - std::cos(M_PI / 1024));  // 100 mm a pixel
   char expected[160];
-  std::snprintf(expected, sizeof expected,
-                "big.pot: flats %.3g mm deep at 1024 segments, more than the tolerance of 0.05 mm\n",
-                depth);
+  std::snprintf(
+      expected, sizeof expected,
+      "big.pot: flats %.3g mm deep at 1024 segments, more than the tolerance of 0.05 mm\n", depth);
   const ToolRun info = runExportTool(dir_, {"--info", "--scale", "100", "big.pot"});
   ASSERT_EQ(info.exitCode, 0) << info.err;
   EXPECT_EQ(sectorsOfInfo(info.out), 1024);
@@ -206,8 +206,8 @@ TEST_F(MeshSizeTest, ToleranceThatCannotBeMetWarnsWithTheDepthReached) {
   EXPECT_EQ(stl.exitCode, 0);
   EXPECT_EQ(stl.err, expected);
   EXPECT_TRUE(fs::exists(dir_ / "big.stl"));
-  const ToolRun quiet =
-      runExportTool(dir_, {"--format", "stl", "--scale", "100", "--quiet", "-o", "q.stl", "big.pot"});
+  const ToolRun quiet = runExportTool(
+      dir_, {"--format", "stl", "--scale", "100", "--quiet", "-o", "q.stl", "big.pot"});
   EXPECT_EQ(quiet.exitCode, 0);
   EXPECT_EQ(quiet.err, "");
 }

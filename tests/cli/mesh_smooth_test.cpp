@@ -93,7 +93,8 @@ std::vector<V2> referenceOutline(const std::vector<V2>& drawn, const std::vector
       const V2 p0 = i == start ? 2.0 * p1 - p2 : drawn[i - 1];
       const V2 p3 = i + 1 == end ? 2.0 * p2 - p1 : drawn[i + 2];
       const double t1 = std::sqrt(norm(p1 - p0)), t2 = t1 + std::sqrt(norm(p2 - p1));
-      for (int k = 1; k <= 2000; ++k) dense.push_back(barryGoldman(p0, p1, p2, p3, t1 + (t2 - t1) * k / 2000));
+      for (int k = 1; k <= 2000; ++k)
+        dense.push_back(barryGoldman(p0, p1, p2, p3, t1 + (t2 - t1) * k / 2000));
     }
     start = end;
   }
@@ -184,8 +185,8 @@ TEST_F(MeshSmoothTest, BothDrawingOrdersGiveTheSameFile) {
              encodeShapeFile(profileFrom(Points(points.rbegin(), points.rend()))));
   for (const char* format : {"obj", "stl"}) {
     for (const fs::path& dir : {dir_, dir_ / "up"})
-      ASSERT_EQ(runExportTool(dir, {"--format", format, "--smooth", "--quiet", "down.pot"}).exitCode,
-                0);
+      ASSERT_EQ(
+          runExportTool(dir, {"--format", format, "--smooth", "--quiet", "down.pot"}).exitCode, 0);
     const std::string name = std::string("down.") + format;
     EXPECT_TRUE(readFile(dir_ / name) == readFile(dir_ / "up" / name)) << format;
   }
@@ -212,8 +213,7 @@ TEST_F(MeshSmoothTest, DoubledVerticesAndFlatFeetStaySharp) {
   const std::vector<V2> sharp = outlineOf(exportObj(dir_, "twice.pot", {}));
   const std::vector<V2> drawn = drawnMm(once);
   const V2 a = drawn[3] - drawn[2], b = drawn[4] - drawn[3];
-  const double drawnTurn =
-      std::acos((a.r * b.r + a.h * b.h) / (norm(a) * norm(b))) * 180 / M_PI;
+  const double drawnTurn = std::acos((a.r * b.r + a.h * b.h) / (norm(a) * norm(b))) * 180 / M_PI;
   EXPECT_LT(turnAt(smooth, drawn[3]), 3.0);
   // A corner: each curve leaves the doubled vertex along its drawn segment.
   EXPECT_NEAR(turnAt(sharp, drawn[3]), drawnTurn, 1.5);
@@ -232,7 +232,11 @@ TEST_F(MeshSmoothTest, DoubledVerticesAndFlatFeetStaySharp) {
 TEST_F(MeshSmoothTest, CurvesThatCrossAreRefused) {
   const std::pair<Points, const char*> cases[] = {
       // A curl whose curve swings out across the top cap.
-      {{{168.1, 229.3}, {127.4, 227.5}, {98.9, 206.7}, {100.0, 177.9}, {128.8, 162.0},
+      {{{168.1, 229.3},
+        {127.4, 227.5},
+        {98.9, 206.7},
+        {100.0, 177.9},
+        {128.8, 162.0},
         {161.1, 159.9}},
        "the smooth curve crosses itself"},
       {{{0, 320}, {30, 300}, {1, 260}, {1, 240}, {30, 200}, {0, 180}},

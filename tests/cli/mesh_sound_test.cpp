@@ -60,11 +60,20 @@ TEST_F(MeshSoundTest, FaultyProfilesAreRefusedWithTheirReasonAndWriteNothing) {
     const char* reason;
   };
   const Case cases[] = {
-      {"nested.pot", {{100, 0}, {0, 50}, {50, 0}}, {}, {"stl", "obj", "glb"},
+      {"nested.pot",
+       {{100, 0}, {0, 50}, {50, 0}},
+       {},
+       {"stl", "obj", "glb"},
        "parts 1 and 2 overlap"},
-      {"capwall.pot", {{100, 0}, {0, 50}, {100, 10}}, {}, {"stl", "obj", "glb"},
+      {"capwall.pot",
+       {{100, 0}, {0, 50}, {100, 10}},
+       {},
+       {"stl", "obj", "glb"},
        "parts 1 and 2 overlap"},
-      {"stacked.pot", {{0, 0}, {80, 40}, {0, 100}, {60, 60}, {0, 30}}, {}, {"stl", "obj"},
+      {"stacked.pot",
+       {{0, 0}, {80, 40}, {0, 100}, {60, 60}, {0, 30}},
+       {},
+       {"stl", "obj"},
        "parts 1 and 2 overlap"},
       {"pinch.pot",
        {{0, 0}, {100, 100}, {200, 50}, {100 + step, 100}, {0, 200}},
@@ -128,8 +137,8 @@ TEST_F(MeshSoundTest, EveryFileOfTheTablesIsSoundAsStored) {
              {"stl", false}, {"stl", true}, {"obj", false}, {"glb", false}}) {
       SCOPED_TRACE(format + (ascii ? " ascii " : " ") + std::to_string(c.points.size()) + " " +
                    (c.options.empty() ? "" : c.options[0]));
-      std::vector<std::string> args = {"--format", format, "--quiet", "--force", "-o",
-                                       "s." + format};
+      std::vector<std::string> args = {"--format", format, "--quiet",
+                                       "--force",  "-o",   "s." + format};
       if (ascii) args.push_back("--ascii");
       args.insert(args.end(), c.options.begin(), c.options.end());
       args.push_back("s.pot");
@@ -163,8 +172,8 @@ TEST(MeshSoundRandomTest, ProfilesNearTheFaultsAreRefusedOrSound) {
       points = {{0, y - 60}, {x, y}, {x + 40, y + 30}, {x + step, y}, {0, y + 60}};
     } else if (kind == 1) {
       // A segment passing a few float steps from a vertex.
-      points = {{0, y - 80}, {x, y - 40}, {x, y + 40}, {x + 30, y + 40}, {x + step, y},
-                {0, y + 60}};
+      points = {{0, y - 80},      {x, y - 40},   {x, y + 40},
+                {x + 30, y + 40}, {x + step, y}, {0, y + 60}};
     } else {
       // Two parts meeting on the axis, the second nested in the first, beside it or above it.
       const double r = coordinate(random) / 2;

@@ -525,9 +525,7 @@ std::string checkVolumes(const Welded& mesh, const std::vector<std::size_t>& par
   return {};
 }
 
-enum class Contact { Apart, Crossing, BeyondVertex, FoldAtEdge, SameCorners };
-
-Contact contactOf(const Welded& mesh, const Corners& ti, const Corners& tj) {
+TriangleContact contactOf(const Welded& mesh, const Corners& ti, const Corners& tj) {
   const auto point = [&](std::uint32_t v) -> const Point3& { return mesh.points[v]; };
   std::size_t shared = 0;
   std::array<bool, 3> sharedI{}, sharedJ{};
@@ -545,7 +543,7 @@ Contact contactOf(const Welded& mesh, const Corners& ti, const Corners& tj) {
   };
   switch (shared) {
     case 3:
-      return Contact::SameCorners;
+      return TriangleContact::SameCorners;
     case 2: {
       // Two triangles on one edge meet only there unless they are coplanar and on one side of it.
       const std::size_t k = unshared(sharedI);
@@ -553,10 +551,10 @@ Contact contactOf(const Welded& mesh, const Corners& ti, const Corners& tj) {
       const Point3& b = point(ti[(k + 2) % 3]);
       const Point3& c = point(ti[k]);
       const Point3& d = point(tj[unshared(sharedJ)]);
-      if (orient3d(a, b, c, d) != 0) return Contact::Apart;
+      if (orient3d(a, b, c, d) != 0) return TriangleContact::Apart;
       const View view = viewOf(a, b, c);
       const int sideD = view.orient(a, b, d);
-      return sideD == 0 || sideD == view.orientation ? Contact::FoldAtEdge : Contact::Apart;
+      return sideD == 0 || sideD == view.orientation ? TriangleContact::FoldedAtSharedEdge : TriangleContact::Apart;
     }
     case 1: {
       const std::size_t k = onlyShared(sharedI), l = onlyShared(sharedJ);
@@ -568,7 +566,7 @@ Contact contactOf(const Welded& mesh, const Corners& ti, const Corners& tj) {
       // When the free corners of one lie strictly on one side of the other's plane, the other's
       // plane touches it at the shared corner only.
       const int sideC = orient3d(p, a, b, c), sideD = orient3d(p, a, b, d);
-      if (sideC != 0 && sideC == sideD) return Contact::Apart;
+      if (sideC != 0 && sideC == sideD) return TriangleContact::Apart;
       if (sideC == 0 && sideD == 0) {
         // In one plane, they meet beyond the corner exactly when their angles there overlap: then
         // a side of one angle lies within the other.
@@ -579,17 +577,17 @@ Contact contactOf(const Welded& mesh, const Corners& ti, const Corners& tj) {
         };
         return within(a, c, d, turnJ) || within(b, c, d, turnJ) || within(c, a, b, turnI) ||
                        within(d, a, b, turnI)
-                   ? Contact::BeyondVertex
-                   : Contact::Apart;
+                   ? TriangleContact::BeyondSharedVertex
+                   : TriangleContact::Apart;
       }
       const int sideA = orient3d(p, c, d, a), sideB = orient3d(p, c, d, b);
-      if (sideA != 0 && sideA == sideB) return Contact::Apart;
+      if (sideA != 0 && sideA == sideB) return TriangleContact::Apart;
       // Otherwise they meet elsewhere exactly when the edge opposite that corner in one triangle
       // meets the other triangle.
       return segmentMeetsTriangle(a, b, sideA, sideB, p, c, d) ||
                      segmentMeetsTriangle(c, d, sideC, sideD, p, a, b)
-                 ? Contact::BeyondVertex
-                 : Contact::Apart;
+                 ? TriangleContact::BeyondSharedVertex
+                 : TriangleContact::Apart;
     }
     default: {
       const std::array<Point3, 3> pi = {point(ti[0]), point(ti[1]), point(ti[2])};
@@ -599,20 +597,20 @@ Contact contactOf(const Welded& mesh, const Corners& ti, const Corners& tj) {
       const auto oneSide = [](const std::array<int, 3>& side) {
         return side[0] != 0 && side[0] == side[1] && side[1] == side[2];
       };
-      if (oneSide(sideJ)) return Contact::Apart;
+      if (oneSide(sideJ)) return TriangleContact::Apart;
       if (sideJ == std::array<int, 3>{}) {
-        return coplanarTrianglesMeet(pi, pj) ? Contact::Crossing : Contact::Apart;
+        return coplanarTrianglesMeet(pi, pj) ? TriangleContact::Crossing : TriangleContact::Apart;
       }
       for (std::size_t k = 0; k < 3; ++k) sideI[k] = orient3d(pj[0], pj[1], pj[2], pi[k]);
-      if (oneSide(sideI)) return Contact::Apart;
+      if (oneSide(sideI)) return TriangleContact::Apart;
       // Two triangles with a common point have one on an edge of one of them.
       for (std::size_t k = 0; k < 3; ++k) {
         const std::size_t next = (k + 1) % 3;
         if (segmentMeetsTriangle(pi[k], pi[next], sideI[k], sideI[next], pj[0], pj[1], pj[2]) ||
             segmentMeetsTriangle(pj[k], pj[next], sideJ[k], sideJ[next], pi[0], pi[1], pi[2]))
-          return Contact::Crossing;
+          return TriangleContact::Crossing;
       }
-      return Contact::Apart;
+      return TriangleContact::Apart;
     }
   }
 }
@@ -715,23 +713,23 @@ std::string checkIntersections(const Welded& mesh) {
         if (key(corner) != entries[first].first) continue;
         const Corners& ti = mesh.triangles[i];
         const Corners& tj = mesh.triangles[j];
-        const Contact contact = contactOf(mesh, ti, tj);
-        if (contact == Contact::Apart) continue;
+        const TriangleContact contact = contactOf(mesh, ti, tj);
+        if (contact == TriangleContact::Apart) continue;
         const std::string pair = "triangles " + std::to_string(i) + " and " + std::to_string(j);
         switch (contact) {
-          case Contact::Apart:
+          case TriangleContact::Apart:
             break;
-          case Contact::Crossing:
+          case TriangleContact::Crossing:
             return pair + " intersect";
-          case Contact::BeyondVertex: {
+          case TriangleContact::BeyondSharedVertex: {
             std::uint32_t shared = ti[0];
             for (const std::uint32_t v : ti)
               if (std::find(tj.begin(), tj.end(), v) != tj.end()) shared = v;
             return pair + " intersect beyond their shared vertex " + describe(mesh.points[shared]);
           }
-          case Contact::FoldAtEdge:
+          case TriangleContact::FoldedAtSharedEdge:
             return pair + " intersect: they lie in one plane and fold over their shared edge";
-          case Contact::SameCorners:
+          case TriangleContact::SameCorners:
             return pair + " intersect: they have the same three corners";
         }
       }
@@ -740,6 +738,11 @@ std::string checkIntersections(const Welded& mesh) {
 }
 
 }  // namespace
+
+TriangleContact triangleContact(const std::array<Point3, 3>& t, const std::array<Point3, 3>& u) {
+  const Welded pair = weld({t, u});
+  return contactOf(pair, pair.triangles[0], pair.triangles[1]);
+}
 
 SoundnessReport checkSoundness(const std::vector<std::array<Point3, 3>>& triangles, StoredType type,
                                std::size_t allowedNonManifoldVertices) {

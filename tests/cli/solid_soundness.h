@@ -33,4 +33,16 @@ struct SoundnessReport {
 SoundnessReport checkSoundness(const std::vector<std::array<Point3, 3>>& triangles, StoredType type,
                                std::size_t allowedNonManifoldVertices = 0);
 
+// How two triangles of non-zero area meet, corners being shared when exactly equal; the test that
+// checkSoundness applies to every pair of triangles whose bounding boxes touch. Closed triangles:
+// touching counts as meeting, except at the corners or edge they share.
+enum class TriangleContact {
+  Apart,               // no common point, or only their shared corners and edge
+  Crossing,            // no shared corner, a common point
+  BeyondSharedVertex,  // one shared corner, another common point
+  FoldedAtSharedEdge,  // one shared edge, in one plane, on the same side of it
+  SameCorners,
+};
+TriangleContact triangleContact(const std::array<Point3, 3>& t, const std::array<Point3, 3>& u);
+
 }  // namespace clayvane::test
