@@ -30,7 +30,7 @@
       onEnded: (status) => {
         window.clayvaneStatus = status;
         // The drive is written once more, then another tab may have it.
-        Module.FS.syncfs(false, () => releaseDrive());
+        Module.FS.syncfs(false, () => page.releaseDrive());
         showNotice('<p>CLAYVANE 3D has ended.</p><p><a id="again" href="' +
           location.pathname + location.search + '">Start CLAYVANE 3D again</a></p>');
       },
@@ -56,20 +56,8 @@
     canvas.focus();
   }
 
-  // Two tabs syncing one store would lose each other's files: only the first one runs.
-  let releaseDrive = () => {};
-  if (navigator.locks) {
-    navigator.locks.request('clayvane-3d-drive', { ifAvailable: true }, (lock) => {
-      if (!lock) {
-        window.clayvaneRefused = true;
-        showNotice('<p>CLAYVANE 3D is already open in another tab of this browser.</p>');
-        return undefined;
-      }
-      start();
-      // Held while the program runs in this tab; let go once it has ended.
-      return new Promise((resolve) => { releaseDrive = resolve; });
-    });
-  } else {
-    start();
-  }
+  page.whenDriveIsOurs(start, () => {
+    window.clayvaneRefused = true;
+    showNotice('<p>CLAYVANE 3D is already open in another tab of this browser.</p>');
+  });
 })(window.ClayvanePage);
