@@ -2,7 +2,6 @@
 #include "cli/export_world.h"
 
 #include "geometry/revolution.h"
-#include "shape/shape_store.h"
 #include "shapefile/shape_codec.h"
 #include "vrml/vrml_text.h"
 
@@ -23,9 +22,10 @@ bool appendWorldText(std::span<const std::uint8_t> bytes, std::string& text, std
              std::to_string(decoded.profile.count);
     return false;
   }
-  shapeStore.profile = decoded.profile;
-  buildExportGrid();
-  appendVrmlText(shapeStore.mesh, shapeStore.profile.count, text);
+  // A grid of its own: the tool has no shape store of the program to fill.
+  MeshBuffer grid;
+  buildExportGrid(decoded.profile, grid);
+  appendVrmlText(grid, decoded.profile.count, text);
   return true;
 }
 

@@ -6,14 +6,12 @@
 #include <cstddef>
 #include <span>
 
-#include "shape/shape_store.h"
 
 namespace clayvane {
 namespace {
 
 // The meaningful points of the mesh; a count outside 0..MaxMeshPoints is clamped.
-std::span<MeshPoint> meshPoints() {
-  MeshBuffer& mesh = shapeStore.mesh;
+std::span<MeshPoint> meshPoints(MeshBuffer& mesh) {
   int count = mesh.count;
   if (count < 0) count = 0;
   if (count > MaxMeshPoints) count = MaxMeshPoints;
@@ -26,8 +24,8 @@ std::array<double, 3> coordinates(const MeshPoint& p) {
 
 }  // namespace
 
-void centerMesh() {
-  const std::span<MeshPoint> points = meshPoints();
+void centerMesh(MeshBuffer& mesh) {
+  const std::span<MeshPoint> points = meshPoints(mesh);
 
   // The box is seeded by the first real point (point 1 in every mesh the builders make).
   std::size_t first = 0;
@@ -59,7 +57,7 @@ void centerMesh() {
   }
 }
 
-void rotateMesh(int axis, double angle) {
+void rotateMesh(MeshBuffer& mesh, int axis, double angle) {
   // The pair (a, b) that turns: axis 1 turns (y, z), axis 2 (x, z), axis 3 (x, y).
   double MeshPoint::*a = nullptr;
   double MeshPoint::*b = nullptr;
@@ -83,7 +81,7 @@ void rotateMesh(int axis, double angle) {
   if (a != nullptr) {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
-    for (MeshPoint& p : meshPoints()) {
+    for (MeshPoint& p : meshPoints(mesh)) {
       if (isPenUp(p)) continue;
       const double oldA = p.*a;
       const double oldB = p.*b;
@@ -91,7 +89,7 @@ void rotateMesh(int axis, double angle) {
       p.*b = oldA * s + oldB * c;
     }
   }
-  centerMesh();
+  centerMesh(mesh);
 }
 
 }  // namespace clayvane

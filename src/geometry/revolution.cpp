@@ -4,13 +4,11 @@
 #include <cmath>
 #include <cstddef>
 
-#include "shape/shape_store.h"
-
 namespace clayvane {
 namespace {
 
 constexpr double kDegToRadFactor = 0.01745352997645;
-constexpr int kSectors = 18;
+constexpr int kSectors = kWorldSectors;
 constexpr int kRingPoints = kSectors + 1;
 constexpr double kMaxColumn = 639.0;
 constexpr double kMaxRow = 349.0;
@@ -26,20 +24,19 @@ MeshPoint sample(const ProfileVertex& vertex, double angleDeg) {
   return MeshPoint{std::sin(angle) * vertex.x, vertex.y, std::cos(angle) * vertex.x};
 }
 
-void appendPoint(const MeshPoint& point) {
-  MeshBuffer& mesh = shapeStore.mesh;
+void appendPoint(MeshBuffer& mesh, const MeshPoint& point) {
   ++mesh.count;
   mesh.points[static_cast<std::size_t>(mesh.count - 1)] = point;
 }
 
-int vertexCount() {
-  const int n = shapeStore.profile.count;
+int vertexCount(const Profile& profile) {
+  const int n = profile.count;
   if (n < 0) return 0;
   return n > MaxProfileVertices ? MaxProfileVertices : n;
 }
 
-const ProfileVertex& vertexAt(int index) {
-  return shapeStore.profile.vertices[static_cast<std::size_t>(index)];
+const ProfileVertex& vertexAt(const Profile& profile, int index) {
+  return profile.vertices[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
@@ -48,27 +45,26 @@ double degToRad(double degrees) {
   return degrees * kDegToRadFactor;
 }
 
-void buildWireframe() {
-  const int n = vertexCount();
-  shapeStore.mesh.count = 0;
+void buildWireframe(const Profile& profile, MeshBuffer& mesh, PreviewParameters& preview) {
+  const int n = vertexCount(profile);
+  mesh.count = 0;
 
   for (int i = 0; i < n; ++i) {
     double angle = angleStep();
     for (int k = 0; k < kRingPoints; ++k) {
-      appendPoint(sample(vertexAt(i), angle));
+      appendPoint(mesh, sample(vertexAt(profile, i), angle));
       angle += angleStep();
     }
-    appendPenUp();
+    appendPoint(mesh, PenUp);
   }
 
   double angle = angleStep();
   for (int sector = 0; sector < kSectors; ++sector) {
-    for (int i = 0; i < n; ++i) appendPoint(sample(vertexAt(i), angle));
-    appendPenUp();
+    for (int i = 0; i < n; ++i) appendPoint(mesh, sample(vertexAt(profile, i), angle));
+    appendPoint(mesh, PenUp);
     angle += angleStep();
   }
 
-  PreviewParameters& preview = shapeStore.preview;
   preview.scaleX = 1.0;
   preview.scaleY = 0.8;
   preview.centerX = kMaxColumn / 2.0;
@@ -76,13 +72,13 @@ void buildWireframe() {
   preview.rotationStep = degToRad(10.0);
 }
 
-void buildExportGrid() {
-  const int n = vertexCount();
-  shapeStore.mesh.count = 0;
+void buildExportGrid(const Profile& profile, MeshBuffer& mesh) {
+  const int n = vertexCount(profile);
+  mesh.count = 0;
 
   double angle = angleStep();
   for (int sector = 0; sector < kSectors; ++sector) {
-    for (int i = 0; i < n; ++i) appendPoint(sample(vertexAt(i), angle));
+    for (int i = 0; i < n; ++i) appendPoint(mesh, sample(vertexAt(profile, i), angle));
     angle += angleStep();
   }
 }

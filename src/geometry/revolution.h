@@ -1,16 +1,25 @@
-// Sampling the profile into the points of its solid of revolution, every 20 degrees.
+// Sampling a profile into the points of its solid of revolution, every 20 degrees.
 #pragma once
 
+#include "shape/shape_store.h"
+
 namespace clayvane {
+
+// The sectors of the program's own solid: its wireframe and its world.
+inline constexpr int kWorldSectors = 18;
 
 // The one conversion from degrees to radians, with the stored factor 0.01745352997645.
 double degToRad(double degrees);
 
-// Rebuilds shapeStore.mesh as the preview wireframe (rings, then meridians, PenUp-separated)
-// and sets shapeStore.preview. Expects at least 2 vertices.
-void buildWireframe();
+// Rebuilds mesh as the preview wireframe of profile (rings, then meridians, PenUp-separated)
+// and sets preview. Expects at least 2 vertices.
+void buildWireframe(const Profile& profile, MeshBuffer& mesh, PreviewParameters& preview);
 
-// Rebuilds shapeStore.mesh as the 18-sector export grid, sector by sector.
+// Rebuilds mesh as the 18-sector export grid of profile, sector by sector.
+void buildExportGrid(const Profile& profile, MeshBuffer& mesh);
+
+// The same over shapeStore: its profile, mesh and preview (shape_store_geometry.cpp).
+void buildWireframe();
 void buildExportGrid();
 
 }  // namespace clayvane

@@ -131,7 +131,8 @@ TEST_F(RevolutionTest, HalfAndFullTurnHaveTinyOppositeSines) {
 
 TEST_F(RevolutionTest, VertexOnTheAxisStaysOnTheAxisAndNegativeRadiusMirrors) {
   setProfile({{0.0, 80.0}, {60.0, 90.0}, {-60.0, 90.0}});
-  for (void (*build)() : {&buildWireframe, &buildExportGrid}) {
+  for (void (*build)() : {static_cast<void (*)()>(&buildWireframe),
+                          static_cast<void (*)()>(&buildExportGrid)}) {
     build();
     for (int k = 1; k <= shapeStore.mesh.count; ++k) {
       const MeshPoint& p = point(k);
@@ -148,6 +149,47 @@ TEST_F(RevolutionTest, VertexOnTheAxisStaysOnTheAxisAndNegativeRadiusMirrors) {
     EXPECT_EQ(minus.z, -plus.z);
     EXPECT_EQ(minus.y, plus.y);
   }
+}
+
+}  // namespace
+}  // namespace clayvane
+
+namespace clayvane {
+namespace {
+
+// The sampling works on the profile and buffers it is given: the shape store stays as it was,
+// and the store's own operations give the same points.
+TEST(RevolutionOfAGivenProfile, LeavesTheShapeStoreAlone) {
+  shapeStore = ShapeStore{};
+  shapeStore.profile.count = 2;
+  shapeStore.profile.vertices[0] = {5, 6};
+  shapeStore.profile.vertices[1] = {7, 8};
+  Profile profile;
+  profile.count = 3;
+  profile.vertices[0] = {30, 40};
+  profile.vertices[1] = {60, 90};
+  profile.vertices[2] = {20, 200};
+  MeshBuffer grid;
+  MeshBuffer wireframe;
+  PreviewParameters preview;
+  buildExportGrid(profile, grid);
+  buildWireframe(profile, wireframe, preview);
+  EXPECT_EQ(shapeStore.mesh.count, 0);
+  EXPECT_EQ(shapeStore.preview.scaleY, 0.0);
+  EXPECT_EQ(shapeStore.profile.vertices[0].x, 5);
+
+  shapeStore.profile = profile;
+  buildExportGrid();
+  ASSERT_EQ(shapeStore.mesh.count, grid.count);
+  EXPECT_EQ(grid.count, kWorldSectors * 3);
+  for (int k = 0; k < grid.count; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    EXPECT_EQ(grid.points[i].x, shapeStore.mesh.points[i].x) << k;
+    EXPECT_EQ(grid.points[i].z, shapeStore.mesh.points[i].z) << k;
+  }
+  buildWireframe();
+  EXPECT_EQ(shapeStore.mesh.count, wireframe.count);
+  EXPECT_EQ(shapeStore.preview.scaleY, preview.scaleY);
 }
 
 }  // namespace
