@@ -9,7 +9,7 @@
 #include "platform/mouse.h"
 #include "ui/panels.h"
 #include "ui/pointer.h"
-#include "vrml/product_info.h"
+#include "text/product_info.h"
 
 namespace clayvane {
 

@@ -5,8 +5,6 @@
 
 namespace clayvane {
 
-// The sectors of the program's own solid: its wireframe and its world.
-inline constexpr int kWorldSectors = 18;
 
 // The one conversion from degrees to radians, with the stored factor 0.01745352997645.
 double degToRad(double degrees);

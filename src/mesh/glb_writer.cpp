@@ -14,7 +14,7 @@
 #include <limits>
 #include <sstream>
 
-#include "vrml/product_info.h"
+#include "text/product_info.h"
 
 namespace clayvane {
 namespace {

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "shape/shape_store.h"
+
 namespace clayvane {
 
+// The sectors of a solid: at least, at most; a tolerance chooses from kWorldSectors up.
 inline constexpr int kMinMeshSegments = 3;
 inline constexpr int kMaxMeshSegments = 1024;
-inline constexpr int kDefaultMeshSegments = 18;  // the program's own sector count, and the floor
-                                                 // of the sectors a tolerance chooses
 
 // A pixel of the 640 x 350 screen shown at 4:3 is 48/35 times as tall as it is wide.
 inline constexpr double kScreenPixelAspect = 48.0 / 35.0;
@@ -87,7 +88,7 @@ enum class MeshSizing {
 
 // The defaults build today's plain solid: one unit per pixel both ways, straight lines.
 struct MeshBuildOptions {
-  int segments = kDefaultMeshSegments;  // sectors around the axis, 3 to 1024; 0: the fewest
+  int segments = kWorldSectors;  // sectors around the axis, 3 to 1024; 0: the fewest
                                         // whose flats are no deeper than tolerance
   double scale = 1.0;                   // file units per pixel of width (MeshSizing::Scale)
   MeshPrecision precision = MeshPrecision::Float64;

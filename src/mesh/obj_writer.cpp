@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "mesh/shortest_number.h"
-#include "vrml/product_info.h"
+#include "text/product_info.h"
 
 namespace clayvane {
 namespace {

@@ -85,14 +85,14 @@ double flatDepth(double radius, int segments) {
 
 int sectorsForTolerance(double radius, double tolerance) {
   const auto meets = [radius, tolerance](int n) { return flatDepth(radius, n) <= tolerance; };
-  if (meets(kDefaultMeshSegments)) return kDefaultMeshSegments;
+  if (meets(kWorldSectors)) return kWorldSectors;
   if (!meets(kMaxMeshSegments)) return kMaxMeshSegments;
   // A first guess from the C library, then the decision is the series' own, alike everywhere.
   const double ratio = tolerance / radius;
   int n = static_cast<int>(std::ceil(std::numbers::pi / std::acos(1.0 - ratio)));
-  n = n < kDefaultMeshSegments ? kDefaultMeshSegments
+  n = n < kWorldSectors ? kWorldSectors
                                : (n > kMaxMeshSegments ? kMaxMeshSegments : n);
-  while (n > kDefaultMeshSegments && meets(n - 1)) --n;
+  while (n > kWorldSectors && meets(n - 1)) --n;
   while (!meets(n)) ++n;
   return n;
 }

@@ -20,7 +20,7 @@ void prepareSectors(SectorTable& table, int segments);
 // computed alike on every host.
 double flatDepth(double radius, int segments);
 
-// The fewest sectors, kDefaultMeshSegments to kMaxMeshSegments, whose flats on a ring of radius
+// The fewest sectors, kWorldSectors to kMaxMeshSegments, whose flats on a ring of radius
 // are no deeper than tolerance; kMaxMeshSegments when none is.
 int sectorsForTolerance(double radius, double tolerance);
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "vrml/product_info.h"
+#include "text/product_info.h"
 
 namespace clayvane {
 namespace {

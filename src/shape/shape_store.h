@@ -10,6 +10,8 @@ namespace clayvane {
 
 inline constexpr int MaxProfileVertices = 13;
 inline constexpr int MaxMeshPoints = 520;
+// The sectors of the program's own solid: its wireframe and its world.
+inline constexpr int kWorldSectors = 18;
 
 // x: pixels right of the axis column (the absolute column while the editor runs); y: screen row.
 struct ProfileVertex {

@@ -9,12 +9,12 @@
 #include <cstring>
 
 #include "vrml/number_format.h"
-#include "vrml/product_info.h"
+#include "text/product_info.h"
 
 namespace clayvane {
 namespace {
 
-constexpr int kSectors = 18;
+constexpr int kSectors = kWorldSectors;
 
 // The longest line: a point line of three coordinates of any magnitude, plus CR LF; no line is
 // ever cut.

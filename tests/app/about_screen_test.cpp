@@ -8,7 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "screen_fixture.h"
-#include "vrml/product_info.h"
+#include "text/product_info.h"
 
 namespace clayvane {
 namespace {

@@ -16,7 +16,7 @@ namespace {
 struct SolidCase {
   const char* name;
   Points points;
-  int segments = kDefaultMeshSegments;
+  int segments = kWorldSectors;
   double scale = 1.0;
   int parts = 1;
 };

@@ -25,11 +25,11 @@ inline Points reversed(Points points) {
   return Points(points.rbegin(), points.rend());
 }
 
-inline MeshBuildOptions doubles(int segments = kDefaultMeshSegments, double scale = 1.0) {
+inline MeshBuildOptions doubles(int segments = kWorldSectors, double scale = 1.0) {
   return MeshBuildOptions{segments, scale, MeshPrecision::Float64};
 }
 
-inline MeshBuildOptions singles(int segments = kDefaultMeshSegments, double scale = 1.0) {
+inline MeshBuildOptions singles(int segments = kWorldSectors, double scale = 1.0) {
   return MeshBuildOptions{segments, scale, MeshPrecision::Float32};
 }
 

@@ -18,7 +18,7 @@
 #include "mesh/glb_writer.h"
 #include "mesh/mesh.h"
 #include "mesh/obj_writer.h"
-#include "vrml/product_info.h"
+#include "text/product_info.h"
 
 namespace clayvane {
 namespace {

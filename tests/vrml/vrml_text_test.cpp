@@ -8,7 +8,7 @@
 
 #include "geometry/revolution.h"
 #include "shape/shape_store.h"
-#include "vrml/product_info.h"
+#include "text/product_info.h"
 #include "vrml/vrml_text.h"
 
 namespace clayvane {
