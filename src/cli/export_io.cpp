@@ -54,14 +54,6 @@ FileIdentity identityOf(const struct stat& info) {
 }
 
 // Sets *written, when asked for, to the file open on fd.
-bool noteWritten(int fd, FileIdentity* written) {
-  if (written == nullptr) return true;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return false;
-  *written = identityOf(info);
-  return true;
-}
-
 bool sameFile(const struct stat& info, const FileIdentity& identity) {
   return identity.known && static_cast<std::uint64_t>(info.st_dev) == identity.device &&
          static_cast<std::uint64_t>(info.st_ino) == identity.inode;
@@ -133,55 +125,6 @@ Target checkTarget(const std::string& path, const WorldWriteOptions& options,
   return present ? Target::Present : Target::Absent;
 }
 
-enum class Unnamed { Written, Failed, Unsupported, Taken };
-
-// Writes a world that has no older file to replace as an unnamed file of its directory, which
-// gets its name only once complete: one directory entry a world instead of a temporary one and
-// a rename, and nothing at all is left behind by a failure. Unsupported where the file system
-// has no unnamed files; the caller then takes the temporary-file way. Taken when, with force,
-// another writer made the target meanwhile: the caller then replaces it the temporary-file way.
-Unnamed writeUnnamed(const std::string& path, std::string_view text,
-                     const WorldWriteOptions& options, std::string& reason, FileIdentity* written) {
-  const bool sync = options.sync;
-  const int fd = ::open(directoryOfPath(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Unnamed::Unsupported;
-    reason = "cannot create a file beside " + path + ": " + errnoText();
-    return Unnamed::Failed;
-  }
-  bool ok = writeAll(fd, text.data(), text.size());
-  if (ok && sync) ok = ::fsync(fd) == 0;
-  if (ok) ok = noteWritten(fd, written);
-  if (!ok) {
-    reason = "cannot write " + path + ": " + errnoText();
-    ::close(fd);
-    return Unnamed::Failed;
-  }
-  callBeforeNaming(path);
-  // Naming the open file needs either the right to search by descriptor or /proc.
-  bool named = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
-  if (!named && errno != EEXIST) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    named = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-  }
-  if (!named) {
-    // Without either (no /proc, say) the temporary-file way still works; a real failure
-    // there is reported by it.
-    const bool exists = errno == EEXIST;
-    ::close(fd);
-    if (!exists) return Unnamed::Unsupported;
-    if (options.force) return Unnamed::Taken;
-    reason = existsReason(path);
-    return Unnamed::Failed;
-  }
-  if (::close(fd) != 0) {
-    reason = "cannot write " + path + ": " + errnoText();
-    ::unlink(path.c_str());
-    return Unnamed::Failed;
-  }
-  return Unnamed::Written;
-}
-
 }  // namespace
 
 std::optional<std::span<const std::uint8_t>> readShapeBytes(const std::string& path,
@@ -233,10 +176,31 @@ bool writeWorldFile(const std::string& path, std::string_view text,
   if (target == Target::Refused) return false;
   bool named = false;  // the seam has been passed
   if (target == Target::Absent) {
-    const Unnamed unnamed = writeUnnamed(writePath, text, options, reason, written);
-    if (unnamed == Unnamed::Written || unnamed == Unnamed::Failed)
-      return unnamed == Unnamed::Written;
-    named = unnamed == Unnamed::Taken;
+    // Nothing to replace: the file takes its name only once complete.
+    struct stat info {};
+    switch (writeNewFile(writePath, text, options.sync, beforeNaming,
+                         written != nullptr ? &info : nullptr)) {
+      case NewFile::Written:
+        if (written != nullptr) *written = identityOf(info);
+        return true;
+      case NewFile::CannotCreate:
+        reason = "cannot create a file beside " + path + ": " + errnoText();
+        return false;
+      case NewFile::Failed:
+        reason = "cannot write " + path + ": " + errnoText();
+        return false;
+      case NewFile::Exists:
+        // With force, another writer made the target meanwhile: it is replaced the
+        // temporary-file way.
+        if (!options.force) {
+          reason = existsReason(path);
+          return false;
+        }
+        named = true;
+        break;
+      case NewFile::Unsupported:
+        break;
+    }
   }
 
   AtomicFile file;

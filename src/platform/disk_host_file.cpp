@@ -29,14 +29,6 @@ bool flushPending(HostFile& file) {
   return ok;
 }
 
-// The replacement keeps the owner and permissions of the file it replaces.
-void copyOwnerAndMode(const std::string& temporary, const struct stat& old) {
-  if (::chown(temporary.c_str(), old.st_uid, old.st_gid) != 0) {
-    // Only root may give a file away; a file of one's own stays one's own.
-  }
-  ::chmod(temporary.c_str(), old.st_mode & 07777);
-}
-
 }  // namespace
 
 HostFile::~HostFile() {
@@ -90,7 +82,9 @@ void createHostFile(std::unique_ptr<HostFile>& file, std::string_view name) {
     setIoError(err == ENOENT ? kErrPathNotFound : errorFromErrno(err, kErrAccessDenied));
     return;
   }
-  if (exists) copyOwnerAndMode(file->output.temporaryPath(), old);
+  // The replacement keeps the owner and permissions of the file it replaces, as far as the
+  // system lets it.
+  if (exists) (void)file->output.keepAccessOf(old);
   file->mode = HostFileMode::Creating;
 }
 

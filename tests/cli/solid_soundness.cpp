@@ -554,7 +554,8 @@ TriangleContact contactOf(const Welded& mesh, const Corners& ti, const Corners& 
       if (orient3d(a, b, c, d) != 0) return TriangleContact::Apart;
       const View view = viewOf(a, b, c);
       const int sideD = view.orient(a, b, d);
-      return sideD == 0 || sideD == view.orientation ? TriangleContact::FoldedAtSharedEdge : TriangleContact::Apart;
+      return sideD == 0 || sideD == view.orientation ? TriangleContact::FoldedAtSharedEdge
+                                                     : TriangleContact::Apart;
     }
     case 1: {
       const std::size_t k = onlyShared(sharedI), l = onlyShared(sharedJ);

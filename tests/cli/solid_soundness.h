@@ -15,11 +15,11 @@ namespace clayvane::test {
 // The number type the file stores its coordinates in; it sets the size of the sliver bound.
 enum class StoredType { Float32, Float64 };
 
+// Counts are after welding; parts are the shells, connected through shared edges.
 struct SoundnessReport {
   bool sound = false;
   std::string problem;  // first problem found, human-readable; empty when sound
-  std::size_t vertices = 0, triangles = 0,
-              parts = 0;  // after welding; parts = edge-connected shells
+  std::size_t vertices = 0, triangles = 0, parts = 0;
   std::size_t nonManifoldVertices = 0;
 };
 

@@ -1,11 +1,15 @@
-// The solid soundness checker on small hand-made soups, one fault each, and on a turned cup with
+// The solid soundness checker: small hand-made soups with one fault each, single pairs of
+// triangles, random lattices of tetrahedra against an all-pairs search, and a turned cup with
 // float32 corners like a mesh file's.
 #include "solid_soundness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -192,6 +196,111 @@ INSTANTIATE_TEST_SUITE_P(SolidSoundness, SoupCheck, testing::ValuesIn(soupCases(
                          [](const testing::TestParamInfo<SoupCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// ---- One pair of triangles ----
+
+struct PairCase {
+  const char* name;
+  std::array<Point3, 3> t, u;
+  TriangleContact expected;
+};
+
+std::vector<PairCase> pairCases() {
+  using C = TriangleContact;
+  const std::array<Point3, 3> t = {{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}};  // in z = 0
+  constexpr double kTiny = 1.0 / 1024;
+  // An exactly flat parallelogram a b d c whose float32 corners make a plain double evaluation of
+  // its flatness come out non-zero.
+  const Point3 a{0.1f, 0.7f, 0.3f}, b{10.3f, 0.9f, 2.1f}, c{0.2f, 8.7f, 5.3f};
+  const Point3 d{b[0] + c[0] - a[0], b[1] + c[1] - a[1], b[2] + c[2] - a[2]};
+  const Point3 e{a[0] + b[0] - c[0], a[1] + b[1] - c[1], a[2] + b[2] - c[2]};
+  return {
+      {"Piercing", t, {{{1, 1, -1}, {1, 1, 1}, {5, 5, 0}}}, C::Crossing},
+      {"CornerOnFace", t, {{{1, 1, 0}, {1, 2, 3}, {2, 1, 3}}}, C::Crossing},
+      {"EdgeThroughEdge", t, {{{3, 3, -1}, {1, 1, 1}, {5, 5, 5}}}, C::Crossing},
+      {"EdgePastEdge",
+       t,
+       {{{3 + kTiny, 3 + kTiny, -1}, {1 + kTiny, 1 + kTiny, 1}, {5 + kTiny, 5 + kTiny, 5}}},
+       C::Apart},
+      {"EdgeInPlaneThroughCorner", t, {{{4, -1, 0}, {4, 1, 0}, {5, 0, 3}}}, C::Crossing},
+      {"Parallel", t, {{{0, 0, 1}, {4, 0, 1}, {0, 4, 1}}}, C::Apart},
+      {"FlatOverlapping", t, {{{1, 1, 0}, {5, 1, 0}, {1, 5, 0}}}, C::Crossing},
+      {"FlatCornerOnEdge", t, {{{2, 2, 0}, {4, 4, 0}, {2, 5, 0}}}, C::Crossing},
+      {"FlatApart", t, {{{3, 3, 0}, {5, 3, 0}, {3, 5, 0}}}, C::Apart},
+      {"SharedCornerApart", t, {{{0, 0, 0}, {-4, 0, 1}, {0, -4, 1}}}, C::Apart},
+      {"SharedCornerPierced", t, {{{0, 0, 0}, {1, 1, -1}, {1, 1, 1}}}, C::BeyondSharedVertex},
+      {"SharedCornerEdgeInFace", t, {{{0, 0, 0}, {1, 1, 0}, {1, 0, 2}}}, C::BeyondSharedVertex},
+      {"SharedCornerFlatApart", t, {{{0, 0, 0}, {0, -4, 0}, {-4, 0, 0}}}, C::Apart},
+      {"SharedCornerFlatNearEdge", t, {{{0, 0, 0}, {0, -4, 0}, {4, -kTiny, 0}}}, C::Apart},
+      {"SharedCornerFlatAlongEdge", t, {{{0, 0, 0}, {2, 0, 0}, {2, -3, 0}}}, C::BeyondSharedVertex},
+      {"SharedCornerFlatOverlapping",
+       t,
+       {{{0, 0, 0}, {4, 1, 0}, {1, 4, 0}}},
+       C::BeyondSharedVertex},
+      {"SharedEdgeBent", t, {{{4, 0, 0}, {0, 0, 0}, {1, -1, 1}}}, C::Apart},
+      {"SharedEdgeFlat", t, {{{4, 0, 0}, {0, 0, 0}, {2, -3, 0}}}, C::Apart},
+      {"SharedEdgeFolded", t, {{{4, 0, 0}, {0, 0, 0}, {1, 3, 0}}}, C::FoldedAtSharedEdge},
+      {"SharedEdgeFlatInexactPlane", {a, b, c}, {b, a, e}, C::Apart},
+      {"SharedEdgeFoldedInexactPlane", {a, b, c}, {b, a, d}, C::FoldedAtSharedEdge},
+      {"SameCorners", t, {{{0, 4, 0}, {0, 0, 0}, {4, 0, 0}}}, C::SameCorners},
+  };
+}
+
+class PairCheck : public testing::TestWithParam<PairCase> {};
+
+TEST_P(PairCheck, TellsHowTheyMeet) {
+  const PairCase& c = GetParam();
+  EXPECT_EQ(triangleContact(c.t, c.u), c.expected);
+  EXPECT_EQ(triangleContact(c.u, c.t), c.expected);  // either way round
+}
+
+INSTANTIATE_TEST_SUITE_P(SolidSoundness, PairCheck, testing::ValuesIn(pairCases()),
+                         [](const testing::TestParamInfo<PairCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// Closed tetrahedra of random sizes around the points of a lattice, some overlapping a neighbour:
+// the grid that pairs the triangles must find an intersection exactly when some pair meets.
+TEST(SolidSoundnessGrid, FindsAnIntersectionExactlyWhenSomePairMeets) {
+  std::mt19937_64 random(20240611);
+  const auto uniform = [&](double lo, double hi) {
+    return lo + (hi - lo) * static_cast<double>(random() >> 11) * 0x1p-53;
+  };
+  const auto boxesTouch = [](const std::array<Point3, 3>& t, const std::array<Point3, 3>& u) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const auto [tLow, tHigh] = std::minmax({t[0][k], t[1][k], t[2][k]});
+      const auto [uLow, uHigh] = std::minmax({u[0][k], u[1][k], u[2][k]});
+      if (tHigh < uLow || uHigh < tLow) return false;
+    }
+    return true;
+  };
+  int soundSoups = 0, unsoundSoups = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    Soup soup;
+    for (int x = 0; x < 4; ++x)
+      for (int y = 0; y < 4; ++y)
+        for (int z = 0; z < 4; ++z)
+          soup = joined(soup, unitTetrahedron({2.0 * x + uniform(0, 0.3), 2.0 * y + uniform(0, 0.3),
+                                               2.0 * z + uniform(0, 0.3)},
+                                              uniform(1.0, 1.9)));
+    bool meets = false;
+    for (std::size_t i = 0; i < soup.size() && !meets; ++i)
+      for (std::size_t j = i + 1; j < soup.size() && !meets; ++j)
+        meets = boxesTouch(soup[i], soup[j]) &&
+                triangleContact(soup[i], soup[j]) != TriangleContact::Apart;
+    const SoundnessReport report = checkSoundness(soup, StoredType::Float64);
+    EXPECT_EQ(report.sound, !meets) << "trial " << trial << ": " << report.problem;
+    if (meets) {
+      ++unsoundSoups;
+      EXPECT_NE(report.problem.find("intersect"), std::string::npos) << report.problem;
+    } else {
+      ++soundSoups;
+    }
+  }
+  // The random soups include both kinds.
+  EXPECT_GT(soundSoups, 0);
+  EXPECT_GT(unsoundSoups, 0);
+}
 
 // A cup turned about Y from a closed profile (radius, height), its corners rounded to float32 as
 // a file stores them: flat bottoms with a fan around the axis, a 3 mm wall. When pierce is set,

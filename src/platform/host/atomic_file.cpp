@@ -117,6 +117,54 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+NewFile writeNewFile(const std::string& path, std::string_view bytes, bool sync,
+                     void (*beforeNaming)(const std::string&), struct stat* written) {
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+  const int fd = ::open(directoryOfPath(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return NewFile::Unsupported;
+    return NewFile::CannotCreate;
+  }
+  const auto fail = [fd] {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return NewFile::Failed;
+  };
+  if (!writeAll(fd, bytes.data(), bytes.size())) return fail();
+  if (sync && ::fsync(fd) != 0) return fail();
+  if (written != nullptr && ::fstat(fd, written) != 0) return fail();
+  if (beforeNaming != nullptr) beforeNaming(path);
+  // Naming the open file needs either the right to search by descriptor or /proc.
+  bool named = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+  if (!named && errno != EEXIST) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    named = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  }
+  if (!named) {
+    // Without either (no /proc, say) the temporary-file way still works; a real failure
+    // there is reported by it.
+    const bool exists = errno == EEXIST;
+    ::close(fd);
+    return exists ? NewFile::Exists : NewFile::Unsupported;
+  }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    errno = error;
+    return NewFile::Failed;
+  }
+  return NewFile::Written;
+#else
+  (void)path;
+  (void)bytes;
+  (void)sync;
+  (void)beforeNaming;
+  (void)written;
+  return NewFile::Unsupported;
+#endif
+}
+
 bool isReadOnlyDirectory(const std::string& directory) {
   struct stat info {};
   return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
@@ -187,10 +235,12 @@ bool AtomicFile::keepAccessOf(const struct stat& old) {
     errno = EBADF;
     return false;
   }
-  // Only root may give a file away; anyone else keeps the file their own. The owner goes first:
-  // a change of owner may clear the set-id bits that the mode then restores.
-  if (::geteuid() == 0 && ::fchown(fd_, old.st_uid, old.st_gid) != 0) {
-    // A file system that keeps its own owners (root squashed, say) refuses; the mode still holds.
+  // Only root may give a file away; anyone else may still keep the old group when they belong
+  // to it, and otherwise keeps the file their own. The owner goes first: a change of owner may
+  // clear the set-id bits that the mode then restores.
+  if (::fchown(fd_, old.st_uid, old.st_gid) != 0) {
+    // Refused to anyone but root, and by file systems that keep their own owners; the mode
+    // still holds.
   }
   return ::fchmod(fd_, old.st_mode & 07777) == 0;
 }

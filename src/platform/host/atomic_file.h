@@ -55,6 +55,23 @@ class AtomicFile {
   std::string tempPath_;
 };
 
+// How writeNewFile ended.
+enum class NewFile {
+  Written,       // the file is in place under its name
+  CannotCreate,  // no file could be made in the directory (errno says why)
+  Failed,        // writing or naming failed (errno says why); nothing is left behind
+  Unsupported,   // the file system has no unnamed files: write through AtomicFile instead
+  Exists,        // path appeared meanwhile; nothing is left behind
+};
+
+// Writes bytes as a file that has no older one to replace: an unnamed file of the directory
+// that gets its name only once complete, so that a failure leaves nothing at all behind, with
+// one directory entry instead of a temporary one and a rename. beforeNaming, when given, is
+// called with path just before the file takes its name; written, when given, gets its status.
+NewFile writeNewFile(const std::string& path, std::string_view bytes, bool sync,
+                     void (*beforeNaming)(const std::string&) = nullptr,
+                     struct stat* written = nullptr);
+
 // Called after the rename of every commit; a false answer (errno set) fails that commit, though
 // the file stays in place. This library's own definition is weak and does nothing; a backend
 // whose storage keeps files only once told to (the browser's) defines it to make each completed
