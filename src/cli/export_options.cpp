@@ -8,53 +8,73 @@
 
 namespace clayvane {
 
+namespace {
+
+// The usage text, with the sector counts from the solid's own constants.
+std::string makeUsage() {
+  std::string text =
+      "Usage: clayvane-export [--format wrl|stl|obj|glb] [--aspect screen|square]\n"
+      "                       [--scale S | --height MM | --width MM] [--tolerance MM]\n"
+      "                       [--segments N] [--smooth] [--ascii] [--quiet] [--force] [--sync]\n"
+      "                       [-o OUT | --stdout | --info] FILE.POT...\n"
+      "Turns shape files into VRML 1.0 worlds, each the text that Export WRL writes for\n"
+      "that profile, or into closed meshes of the solid for printing (STL), modelling (OBJ)\n"
+      "and scenes and web pages (glTF binary). By default each file is written beside its\n"
+      "shape file as the base name + \".WRL\" (vase.pot gives vase.WRL), or + \".stl\",\n"
+      "\".obj\", \".glb\".\n"
+      "\n"
+      "  --format F     wrl (the default), stl, obj or glb; without it, an -o OUT ending in\n"
+      "                 .stl, .obj or .glb (any case) picks that format\n"
+      "Meshes only:\n"
+      "  --aspect A     screen (the default): the solid has the drawing's proportions as the\n"
+      "                 2D SHAPER shows them, a row 48/35 as tall as a column is wide;\n"
+      "                 square: one unit per pixel both ways\n"
+      "  --scale S      millimetres per pixel of width, a positive number (default 1)\n"
+      "  --height MM    scale the solid to this total height in millimetres\n"
+      "  --width MM     scale the solid to this width (twice its largest radius) in "
+      "millimetres\n"
+      "                 (at most one of --scale, --height and --width)\n"
+      "  --tolerance MM how far the file may stray from the round solid and the smooth\n"
+      "                 curves, 0.001 to 10 (default 0.05): the sectors around the axis are\n"
+      "                 the fewest, from WORLD to MAX, whose flats are no deeper\n"
+      "  --segments N   sectors around the axis, MIN to MAX, instead of the tolerance's choice\n"
+      "  --smooth       smooth curves through the drawn vertices instead of straight lines; a\n"
+      "                 vertex drawn twice in a row, or where the outline turns by more than\n"
+      "                 60 degrees, stays a corner\n"
+      "  --ascii        ASCII STL instead of binary STL\n"
+      "  --quiet        no warnings (errors are still reported)\n"
+      "  --info         write no file; print for each FILE.POT the parts, vertices, triangles,\n"
+      "                 volume, area, box, sectors, flats, foot, neck and overhang of its mesh\n"
+      "                 (of --format stl, obj or glb if given)\n"
+      "Any format:\n"
+      "  -o OUT         write the file of the single FILE.POT to OUT\n"
+      "  --stdout       write the file of the single FILE.POT to standard output (a binary\n"
+      "                 format only when standard output is not a terminal)\n"
+      "  --force        replace files that already exist\n"
+      "  --sync         flush each file to the disk before it replaces the target\n"
+      "  --help         show this text\n"
+      "\n"
+      "STL and OBJ are in millimetres, glb in metres. Each failure is reported as one line on\n"
+      "standard error, and the next file follows; warnings (a solid that stands on a point,\n"
+      "parts that touch at one point) are lines on standard error too, and the file is still\n"
+      "written. Exit status: 0 when every file was converted, 1 when any failed, 2 for bad\n"
+      "usage.\n";
+  const auto put = [&text](std::string_view name, int value) {
+    const std::size_t at = text.find(name);
+    text.replace(at, name.size(), std::to_string(value));
+  };
+  put("WORLD", kWorldSectors);
+  put("MAX", kMaxMeshSegments);
+  put("MIN", kMinMeshSegments);
+  put("MAX", kMaxMeshSegments);
+  return text;
+}
+
+}  // namespace
+
 std::string_view exportUsage() {
-  return "Usage: clayvane-export [--format wrl|stl|obj|glb] [--aspect screen|square]\n"
-         "                       [--scale S | --height MM | --width MM] [--tolerance MM]\n"
-         "                       [--segments N] [--smooth] [--ascii] [--quiet] [--force] [--sync]\n"
-         "                       [-o OUT | --stdout | --info] FILE.POT...\n"
-         "Turns shape files into VRML 1.0 worlds, each the text that Export WRL writes for\n"
-         "that profile, or into closed meshes of the solid for printing (STL), modelling (OBJ)\n"
-         "and scenes and web pages (glTF binary). By default each file is written beside its\n"
-         "shape file as the base name + \".WRL\" (vase.pot gives vase.WRL), or + \".stl\",\n"
-         "\".obj\", \".glb\".\n"
-         "\n"
-         "  --format F     wrl (the default), stl, obj or glb; without it, an -o OUT ending in\n"
-         "                 .stl, .obj or .glb (any case) picks that format\n"
-         "Meshes only:\n"
-         "  --aspect A     screen (the default): the solid has the drawing's proportions as the\n"
-         "                 2D SHAPER shows them, a row 48/35 as tall as a column is wide;\n"
-         "                 square: one unit per pixel both ways\n"
-         "  --scale S      millimetres per pixel of width, a positive number (default 1)\n"
-         "  --height MM    scale the solid to this total height in millimetres\n"
-         "  --width MM     scale the solid to this width (twice its largest radius) in "
-         "millimetres\n"
-         "                 (at most one of --scale, --height and --width)\n"
-         "  --tolerance MM how far the file may stray from the round solid and the smooth\n"
-         "                 curves, 0.001 to 10 (default 0.05): the sectors around the axis are\n"
-         "                 the fewest, from 18 to 1024, whose flats are no deeper\n"
-         "  --segments N   sectors around the axis, 3 to 1024, instead of the tolerance's choice\n"
-         "  --smooth       smooth curves through the drawn vertices instead of straight lines; a\n"
-         "                 vertex drawn twice in a row, or where the outline turns by more than\n"
-         "                 60 degrees, stays a corner\n"
-         "  --ascii        ASCII STL instead of binary STL\n"
-         "  --quiet        no warnings (errors are still reported)\n"
-         "  --info         write no file; print for each FILE.POT the parts, vertices, triangles,\n"
-         "                 volume, area, box, sectors, flats, foot, neck and overhang of its mesh\n"
-         "                 (of --format stl, obj or glb if given)\n"
-         "Any format:\n"
-         "  -o OUT         write the file of the single FILE.POT to OUT\n"
-         "  --stdout       write the file of the single FILE.POT to standard output (a binary\n"
-         "                 format only when standard output is not a terminal)\n"
-         "  --force        replace files that already exist\n"
-         "  --sync         flush each file to the disk before it replaces the target\n"
-         "  --help         show this text\n"
-         "\n"
-         "STL and OBJ are in millimetres, glb in metres. Each failure is reported as one line on\n"
-         "standard error, and the next file follows; warnings (a solid that stands on a point,\n"
-         "parts that touch at one point) are lines on standard error too, and the file is still\n"
-         "written. Exit status: 0 when every file was converted, 1 when any failed, 2 for bad\n"
-         "usage.\n";
+  static const std::string usage = makeUsage();
+  return usage;
 }
 
 bool isBinaryOutput(const ExportOptions& options) {

@@ -12,7 +12,7 @@ void centerMesh(MeshBuffer& mesh);
 // centres them.
 void rotateMesh(MeshBuffer& mesh, int axis, double angle);
 
-// The same over shapeStore.mesh (shape_store_geometry.cpp).
+// The same over the shape store's mesh (shape_store_geometry.cpp).
 void centerMesh();
 void rotateMesh(int axis, double angle);
 

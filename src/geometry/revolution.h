@@ -13,10 +13,10 @@ double degToRad(double degrees);
 // and sets preview. Expects at least 2 vertices.
 void buildWireframe(const Profile& profile, MeshBuffer& mesh, PreviewParameters& preview);
 
-// Rebuilds mesh as the 18-sector export grid of profile, sector by sector.
+// Rebuilds mesh as the export grid of profile (kWorldSectors sectors), sector by sector.
 void buildExportGrid(const Profile& profile, MeshBuffer& mesh);
 
-// The same over shapeStore: its profile, mesh and preview (shape_store_geometry.cpp).
+// The same over the shape store: its profile, mesh and preview (shape_store_geometry.cpp).
 void buildWireframe();
 void buildExportGrid();
 

@@ -88,9 +88,9 @@ enum class MeshSizing {
 
 // The defaults build today's plain solid: one unit per pixel both ways, straight lines.
 struct MeshBuildOptions {
-  int segments = kWorldSectors;  // sectors around the axis, 3 to 1024; 0: the fewest
-                                        // whose flats are no deeper than tolerance
-  double scale = 1.0;                   // file units per pixel of width (MeshSizing::Scale)
+  int segments = kWorldSectors;  // sectors around the axis, kMin- to kMaxMeshSegments; 0: the
+                                 // fewest whose flats are no deeper than tolerance
+  double scale = 1.0;  // file units per pixel of width (MeshSizing::Scale)
   MeshPrecision precision = MeshPrecision::Float64;
   double rowAspect = 1.0;  // a row's height in widths of a column: 1, or kScreenPixelAspect
   MeshSizing sizing = MeshSizing::Scale;
@@ -107,12 +107,12 @@ struct SolidReport {
   int segments = 0;
   double scale = 0.0;  // millimetres per pixel of width
   double tolerance = 0.0;
-  double flatDepth = 0.0;            // R (1 - cos(pi / N)) for the largest ring radius R
-  bool toleranceMet = true;          // false when 1024 sectors leave flats deeper than tolerance
-  double footDiameter = 0.0;         // outer diameter of the flat face at height 0; 0 for none
-  bool hasNeck = false;              // an interior local minimum of the radius
-  double neckDiameter = 0.0;         // the smallest of those
-  double overhangDegrees = 0.0;      // largest angle from vertical of a downward face above 0
+  double flatDepth = 0.0;        // R (1 - cos(pi / N)) for the largest ring radius R
+  bool toleranceMet = true;      // false when the most sectors leave flats deeper than tolerance
+  double footDiameter = 0.0;     // outer diameter of the flat face at height 0; 0 for none
+  bool hasNeck = false;          // an interior local minimum of the radius
+  double neckDiameter = 0.0;     // the smallest of those
+  double overhangDegrees = 0.0;  // largest angle from vertical of a downward face above 0
   std::vector<double> touchHeights;  // where two parts meet at one point of the axis
 };
 

@@ -23,7 +23,8 @@ enum class MeshFormat {
 };
 
 struct MeshExportOptions {
-  int segments = 0;  // sectors around the axis, 3 to 1024; 0: the fewest the tolerance allows
+  int segments = 0;  // sectors around the axis, kMin- to kMaxMeshSegments; 0: the fewest the
+                     // tolerance allows
   MeshAspect aspect = MeshAspect::Screen;
   MeshSizing sizing = MeshSizing::Scale;
   double size = 1.0;

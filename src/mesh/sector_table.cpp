@@ -77,10 +77,10 @@ void prepareSectors(SectorTable& table, int segments) {
 namespace clayvane {
 
 double flatDepth(double radius, int segments) {
-  // pi / N is at most pi / 3; the series takes up to pi / 4, so a triangle's depth is taken from
-  // the quarter's own series through cos(pi/3) = 1/2.
-  const double cosine = segments == 3 ? 0.5 : seriesDirection(std::numbers::pi / segments).cosine;
-  return radius * (1.0 - cosine);
+  // 1 - cos(pi / N) = 2 sin^2(pi / 2N), whose angle the series always takes (at most pi / 6),
+  // and without the cancellation of 1 - cos for many sectors.
+  const double sine = seriesDirection(std::numbers::pi / (2.0 * segments)).sine;
+  return radius * (2.0 * sine * sine);
 }
 
 int sectorsForTolerance(double radius, double tolerance) {
@@ -90,8 +90,7 @@ int sectorsForTolerance(double radius, double tolerance) {
   // A first guess from the C library, then the decision is the series' own, alike everywhere.
   const double ratio = tolerance / radius;
   int n = static_cast<int>(std::ceil(std::numbers::pi / std::acos(1.0 - ratio)));
-  n = n < kWorldSectors ? kWorldSectors
-                               : (n > kMaxMeshSegments ? kMaxMeshSegments : n);
+  n = n < kWorldSectors ? kWorldSectors : (n > kMaxMeshSegments ? kMaxMeshSegments : n);
   while (n > kWorldSectors && meets(n - 1)) --n;
   while (!meets(n)) ++n;
   return n;
