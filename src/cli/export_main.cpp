@@ -12,20 +12,15 @@
 #include "cli/export_mesh.h"
 #include "cli/export_options.h"
 #include "cli/export_world.h"
+#include "text/printable.h"
 
 namespace {
 
 using namespace clayvane;
 
-// A file name as printed in a message: control characters become '?', so that every
-// failure stays on one line.
-std::string printable(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) c = '?';
-  }
-  return out;
+// Names and reasons as printed in a message: one line, whatever bytes they hold.
+std::string printable(std::string_view text) {
+  return printableLine(text);
 }
 
 void reportFailure(std::string_view input, const std::string& reason) {

@@ -1,10 +1,11 @@
 // Parsing the command line of clayvane-export and naming its output files.
 #include "cli/export_options.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+
+#include "text/ascii.h"
 
 namespace clayvane {
 
@@ -91,16 +92,6 @@ ExportArguments badUsage(std::string error) {
   return result;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 bool parseFormat(std::string_view text, ExportFormat& format) {
   static constexpr std::pair<std::string_view, ExportFormat> kNames[] = {
       {"wrl", ExportFormat::Wrl},
@@ -132,7 +123,8 @@ bool parseSegments(std::string_view text, int& segments) {
 // A decimal number, finite and above zero.
 bool parsePositive(std::string_view text, double& scale) {
   const std::string copy(text);
-  if (copy.empty() || std::isspace(static_cast<unsigned char>(copy[0]))) return false;
+  // strtod would skip leading blanks; a number must start at once.
+  if (copy.empty() || copy[0] == ' ' || (copy[0] >= '\t' && copy[0] <= '\r')) return false;
   char* end = nullptr;
   errno = 0;
   const double value = std::strtod(copy.c_str(), &end);
@@ -150,9 +142,9 @@ ExportFormat formatOfOutput(std::string_view path) {
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
     return ExportFormat::Wrl;
   const std::string_view ending = path.substr(dot + 1);
-  if (equalsIgnoringCase(ending, "stl")) return ExportFormat::Stl;
-  if (equalsIgnoringCase(ending, "obj")) return ExportFormat::Obj;
-  if (equalsIgnoringCase(ending, "glb")) return ExportFormat::Glb;
+  if (equalsIgnoringAsciiCase(ending, "stl")) return ExportFormat::Stl;
+  if (equalsIgnoringAsciiCase(ending, "obj")) return ExportFormat::Obj;
+  if (equalsIgnoringAsciiCase(ending, "glb")) return ExportFormat::Glb;
   return ExportFormat::Wrl;
 }
 

@@ -15,6 +15,7 @@
 #include "cli/export_mesh.h"
 #include "cli/export_options.h"
 #include "shapefile/shape_codec.h"
+#include "text/printable.h"
 
 namespace {
 
@@ -49,19 +50,9 @@ constexpr PageOption kPageOptions[] = {
     {"--segments", true}, {"--smooth", false}, {"--quiet", false},
 };
 
-// A name as the tool prints it in a message: control characters become '?'.
-std::string printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) c = '?';
-  }
-  return out;
-}
-
 const WebMeshResult* refuse(WebMeshState& state, std::string_view shapeName,
                             const std::string& reason) {
-  state.file = printable(shapeName) + ": " + printable(reason);
+  state.file = printableLine(shapeName) + ": " + printableLine(reason);
   state.name.clear();
   state.warnings.clear();
   state.result = {0, state.file.data(), static_cast<std::int32_t>(state.file.size()),
@@ -83,7 +74,7 @@ std::vector<std::string_view> commandLine(std::span<const char* const> options,
     const auto known = std::find_if(std::begin(kPageOptions), std::end(kPageOptions),
                                     [&](const PageOption& option) { return option.name == arg; });
     if (known == std::end(kPageOptions)) {
-      error = printable(arg) + " is not a mesh option";
+      error = printableLine(arg) + " is not a mesh option";
       return {};
     }
     args.push_back(arg);
@@ -126,7 +117,7 @@ const WebMeshResult* makeMesh(WebMeshState& state, const std::uint8_t* bytes, in
   if (!parsed.options.quiet) {
     for (const std::string& warning : warnings) {
       if (!state.warnings.empty()) state.warnings += '\n';
-      state.warnings += printable(input) + ": " + printable(warning);
+      state.warnings += printableLine(input) + ": " + printableLine(warning);
     }
   }
   state.result = {1, state.file.data(), static_cast<std::int32_t>(state.file.size()),

@@ -32,7 +32,7 @@ std::optional<std::string> findIgnoringCase(const std::string& directory, std::s
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view candidate = entry->d_name;
     if (candidate == "." || candidate == "..") continue;
-    if (!detail::equalsIgnoringCase(candidate, name)) continue;
+    if (!equalsIgnoringAsciiCase(candidate, name)) continue;
     if (!best || candidate < *best) best = std::string(candidate);
   }
   return best;

@@ -97,14 +97,6 @@ int errorFromErrno(int err, int fallback) {
   }
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upCase(a[i]) != upCase(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace detail
 
 }  // namespace clayvane

@@ -63,9 +63,6 @@ struct HostPath {
 };
 HostPath resolveDosPath(std::string_view name);
 
-// ASCII letters only, like upCase.
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace detail
 
 }  // namespace clayvane

@@ -23,4 +23,13 @@ inline std::string asciiUpperCased(std::string_view text) {
   return upper;
 }
 
+// Whether a and b are the same text but for the case of the ASCII letters; no locale is
+// consulted.
+inline bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+  return true;
+}
+
 }  // namespace clayvane

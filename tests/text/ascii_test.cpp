@@ -26,5 +26,18 @@ TEST(AsciiTest, UpperCasingChangesOnlyAToZ) {
   }
 }
 
+TEST(AsciiTest, CaseInsensitiveCompareFoldsOnlyAToZ) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"vase.pot", "VASE.POT", true},  {"Obj", "oBJ", true},       {"", "", true},
+      {"stl", "stlx", false},          {"@", "`", false},          {"[", "{", false},
+      {"cafÃ©", "CAFÃ©", true}, {"Ã©", "Ã", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(equalsIgnoringAsciiCase(c.a, c.b), c.same) << c.a;
+}
+
 }  // namespace
 }  // namespace clayvane
