@@ -66,6 +66,14 @@ struct Mesh {
   }
 };
 
+// (b - a) x (c - a): the normal of the triangle abc, twice its area long, pointing out of the
+// side from which abc runs counter-clockwise.
+inline MeshVertex triangleNormal(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
+  const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+  const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+  return {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+}
+
 // value as the file's numbers hold it (never -0).
 inline double storedValue(double value, MeshPrecision precision) {
   const double rounded =

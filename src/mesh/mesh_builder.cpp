@@ -73,14 +73,9 @@ NormalRing addPoleNormal(Direction2 n, Mesh& mesh) {
 }
 
 std::uint32_t faceNormal(Mesh& mesh, const MeshTriangle& t) {
-  const MeshVertex& a = mesh.vertices[t.a];
-  const MeshVertex& b = mesh.vertices[t.b];
-  const MeshVertex& c = mesh.vertices[t.c];
-  const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-  const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-  const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-  const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-  mesh.normals.push_back({nx / length, ny / length, nz / length});
+  const MeshVertex n = triangleNormal(mesh.vertices[t.a], mesh.vertices[t.b], mesh.vertices[t.c]);
+  const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  mesh.normals.push_back({n.x / length, n.y / length, n.z / length});
   return static_cast<std::uint32_t>(mesh.normals.size() - 1);
 }
 
@@ -136,13 +131,9 @@ bool survivesRounding(const Mesh& mesh) {
     for (std::uint32_t t = part.firstTriangle; t < part.firstTriangle + part.triangleCount; ++t) {
       const MeshTriangle& tri = mesh.triangles[t];
       const MeshVertex& a = mesh.vertices[tri.a];
-      const MeshVertex& b = mesh.vertices[tri.b];
-      const MeshVertex& c = mesh.vertices[tri.c];
-      const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-      const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-      const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-      if (nx == 0.0 && ny == 0.0 && nz == 0.0) return false;
-      sixVolume += (a.x - o.x) * nx + (a.y - o.y) * ny + (a.z - o.z) * nz;
+      const MeshVertex n = triangleNormal(a, mesh.vertices[tri.b], mesh.vertices[tri.c]);
+      if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) return false;
+      sixVolume += (a.x - o.x) * n.x + (a.y - o.y) * n.y + (a.z - o.z) * n.z;
     }
     if (!(sixVolume > 0.0)) return false;
   }

@@ -19,10 +19,6 @@ Vector3 minus(const MeshVertex& a, const MeshVertex& b) {
   return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
-Vector3 cross(const Vector3& u, const Vector3& v) {
-  return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-}
-
 std::string edgeText(std::uint32_t from, std::uint32_t to) {
   return std::to_string(from) + "-" + std::to_string(to);
 }
@@ -137,7 +133,7 @@ MeshCheckResult checkMesh(const Mesh& mesh, MeshPrecision precision, MeshCheckWo
       const MeshVertex& a = mesh.vertices[tri.a];
       const MeshVertex& b = mesh.vertices[tri.b];
       const MeshVertex& c = mesh.vertices[tri.c];
-      const Vector3 n = cross(minus(b, a), minus(c, a));
+      const MeshVertex n = triangleNormal(a, b, c);
       if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) {
         reason = "triangle " + std::to_string(t) + " has zero area";
         return MeshCheckResult::TooFine;

@@ -24,10 +24,8 @@ MeshMeasures measureMesh(const Mesh& mesh) {
     const MeshVertex& c = mesh.vertices[t.c];
     sixVolume += a.x * (b.y * c.z - b.z * c.y) + a.y * (b.z * c.x - b.x * c.z) +
                  a.z * (b.x * c.y - b.y * c.x);
-    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-    const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-    twiceArea += std::sqrt(nx * nx + ny * ny + nz * nz);
+    const MeshVertex n = triangleNormal(a, b, c);
+    twiceArea += std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
   }
   m.volume = sixVolume / 6.0;
   m.area = twiceArea / 2.0;

@@ -29,13 +29,12 @@ Facet facetOf(const Mesh& mesh, const MeshTriangle& t) {
   zUp(mesh.vertices[t.a], f.corners[0]);
   zUp(mesh.vertices[t.b], f.corners[1]);
   zUp(mesh.vertices[t.c], f.corners[2]);
-  double u[3], v[3];
-  for (int i = 0; i < 3; ++i) {
-    u[i] = static_cast<double>(f.corners[1][i]) - f.corners[0][i];
-    v[i] = static_cast<double>(f.corners[2][i]) - f.corners[0][i];
-  }
-  const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
-                       u[0] * v[1] - u[1] * v[0]};
+  // The normal of the corners as stored.
+  const auto corner = [&f](int i) {
+    return MeshVertex{f.corners[i][0], f.corners[i][1], f.corners[i][2]};
+  };
+  const MeshVertex normal = triangleNormal(corner(0), corner(1), corner(2));
+  const double n[3] = {normal.x, normal.y, normal.z};
   const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
   for (int i = 0; i < 3; ++i) f.normal[i] = static_cast<float>(n[i] / length) + 0.0f;
   return f;
