@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/host/host_directory.h"
 #include "text/ascii.h"
 
 namespace clayvane {
@@ -137,11 +138,10 @@ bool parsePositive(std::string_view text, double& scale) {
 
 // The format that an output name's ending picks; Wrl for any other ending.
 ExportFormat formatOfOutput(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
-    return ExportFormat::Wrl;
-  const std::string_view ending = path.substr(dot + 1);
+  const std::string base = baseNameOf(std::string(path));
+  const std::size_t dot = base.rfind('.');
+  if (dot == std::string::npos) return ExportFormat::Wrl;
+  const std::string_view ending = std::string_view(base).substr(dot + 1);
   if (equalsIgnoringAsciiCase(ending, "stl")) return ExportFormat::Stl;
   if (equalsIgnoringAsciiCase(ending, "obj")) return ExportFormat::Obj;
   if (equalsIgnoringAsciiCase(ending, "glb")) return ExportFormat::Glb;
@@ -261,21 +261,9 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
   return result;
 }
 
-namespace {
-
-std::string_view stemOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t baseStart = slash == std::string_view::npos ? 0 : slash + 1;
-  std::string_view stem = path;
-  const std::size_t dot = path.rfind('.');
-  if (dot != std::string_view::npos && dot >= baseStart) stem = path.substr(0, dot);
-  return stem;
-}
-
-}  // namespace
 
 std::string outputPathFor(std::string_view inputPath, ExportFormat format) {
-  std::string path(stemOf(inputPath));
+  std::string path = withoutExtension(std::string(inputPath));
   switch (format) {
     case ExportFormat::Wrl:
       path += ".WRL";
@@ -294,10 +282,7 @@ std::string outputPathFor(std::string_view inputPath, ExportFormat format) {
 }
 
 std::string objectNameFor(std::string_view path) {
-  std::string_view stem = stemOf(path);
-  const std::size_t slash = stem.rfind('/');
-  if (slash != std::string_view::npos) stem = stem.substr(slash + 1);
-  std::string name(stem);
+  std::string name = withoutExtension(baseNameOf(std::string(path)));
   for (char& c : name) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte <= 0x20 || byte >= 0x7f) c = '_';

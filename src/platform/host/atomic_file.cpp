@@ -20,11 +20,6 @@ namespace clayvane {
 
 namespace {
 
-std::string baseOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 constexpr std::size_t kUniqueChars = 8;
 constexpr std::size_t kMaxPidDigits = 10;
 constexpr int kMaxCreateAttempts = 100;
@@ -58,7 +53,7 @@ std::string uniqueSuffix() {
 std::string temporaryStem(const std::string& target) {
   constexpr std::size_t kMaxBase =
       NAME_MAX - kTemporaryPrefix.size() - kMaxPidDigits - 1 - 1 - kUniqueChars;
-  std::string base = baseOf(target);
+  std::string base = baseNameOf(target);
   if (base.size() > kMaxBase) base.resize(kMaxBase);
   return directoryOfPath(target) + "/" + std::string(kTemporaryPrefix) +
          std::to_string(::getpid()) + "-" + base;
