@@ -28,19 +28,33 @@ struct FaultCase {
 TEST(MeshCheck, FindsEveryKindOfFault) {
   const FaultCase faults[] = {
       {"one triangle turned over", [](Mesh& m) { std::swap(m.triangles[3].b, m.triangles[3].c); },
-       "edge "},
+       "has no triangle on its other side"},
       {"one triangle missing",
        [](Mesh& m) {
          m.triangles.erase(m.triangles.begin() + 4);
          --m.parts[0].triangleCount;
        },
-       "edge "},
+       "has no triangle on its other side"},
       {"one triangle twice",
        [](Mesh& m) {
          m.triangles.insert(m.triangles.begin(), m.triangles[0]);
          ++m.parts[0].triangleCount;
        },
-       "edge "},
+       "runs the same way in two triangles"},
+      {"no triangles", [](Mesh& m) { m.triangles.clear(); }, "the mesh has no triangles"},
+      {"no parts", [](Mesh& m) { m.parts.clear(); }, "the mesh has no triangles"},
+      {"a part past the triangles", [](Mesh& m) { ++m.parts[0].triangleCount; },
+       "part 1 does not match the mesh"},
+      {"a part past the vertices", [](Mesh& m) { ++m.parts[0].vertexCount; },
+       "part 1 does not match the mesh"},
+      {"a triangle outside every part", [](Mesh& m) { --m.parts[0].triangleCount; },
+       "triangles outside every part"},
+      {"a corner outside its part",
+       [](Mesh& m) {
+         m.vertices.push_back({1, 2, 3});
+         m.triangles[2].c = static_cast<std::uint32_t>(m.vertices.size() - 1);
+       },
+       "of another part"},
       // Within a part every vertex has a position of its own, so that none joins two fans.
       {"two vertices at one position",
        [](Mesh& m) {
