@@ -59,7 +59,7 @@ bool makeOutput(std::span<const std::uint8_t> shape, const std::string& input,
   if (options.format == ExportFormat::Wrl) return appendWorldText(shape, buffers.text, reason);
   const std::string name = objectNameFor(target.empty() ? input : target);
   return appendMeshOutput(shape, options, name, buffers.mesh, buffers.text, reason,
-                          buffers.warnings) == MeshOutcome::Done;
+                          buffers.warnings) == MeshExportStatus::Done;
 }
 
 // Converts one shape file; the file it writes is added to written.
@@ -73,7 +73,7 @@ bool exportOne(const std::string& input, const ExportOptions& options, Buffers& 
   bool ok = read.has_value();
   if (ok && options.info) {
     ok = meshInfoLine(*read, options, printable(input), buffers.mesh, buffers.text, reason,
-                      buffers.warnings) == MeshOutcome::Done;
+                      buffers.warnings) == MeshExportStatus::Done;
     if (ok) ok = writeWorldToStdout(buffers.text, reason);
   } else if (ok) {
     const std::string target = options.toStdout         ? std::string()

@@ -23,48 +23,37 @@ std::optional<MeshFormat> meshFormatOf(const ExportOptions& options) {
   return std::nullopt;
 }
 
-MeshOutcome outcomeOf(MeshExportStatus status) {
-  switch (status) {
-    case MeshExportStatus::Done:
-      return MeshOutcome::Done;
-    case MeshExportStatus::Refused:
-      return MeshOutcome::Refused;
-    case MeshExportStatus::CheckFailed:
-      break;
-  }
-  return MeshOutcome::CheckFailed;
-}
-
 }  // namespace
 
-MeshOutcome appendMeshOutput(std::span<const std::uint8_t> bytes, const ExportOptions& options,
-                             std::string_view name, MeshWorkspace& workspace, std::string& out,
-                             std::string& reason, std::vector<std::string>& warnings) {
+MeshExportStatus appendMeshOutput(std::span<const std::uint8_t> bytes, const ExportOptions& options,
+                                  std::string_view name, MeshWorkspace& workspace, std::string& out,
+                                  std::string& reason, std::vector<std::string>& warnings) {
   warnings.clear();
   const std::optional<MeshFormat> format = meshFormatOf(options);
   if (!format) {
     reason = "not a mesh format";
-    return MeshOutcome::CheckFailed;
+    return MeshExportStatus::CheckFailed;
   }
   ShapeDecodeResult decoded = decodeShapeFile(bytes);
   if (!decoded.ok) {
     reason = std::move(decoded.error);
-    return MeshOutcome::Refused;
+    return MeshExportStatus::Refused;
   }
   const MeshExportStatus status =
       appendMeshFile(decoded.profile, *format, options.mesh, name, workspace, out, reason);
   if (status == MeshExportStatus::Done) warnings = solidWarnings(workspace.build.report);
-  return outcomeOf(status);
+  return status;
 }
 
-MeshOutcome meshInfoLine(std::span<const std::uint8_t> bytes, const ExportOptions& options,
-                         std::string_view displayName, MeshWorkspace& workspace, std::string& line,
-                         std::string& reason, std::vector<std::string>& warnings) {
+MeshExportStatus meshInfoLine(std::span<const std::uint8_t> bytes, const ExportOptions& options,
+                              std::string_view displayName, MeshWorkspace& workspace,
+                              std::string& line, std::string& reason,
+                              std::vector<std::string>& warnings) {
   warnings.clear();
   ShapeDecodeResult decoded = decodeShapeFile(bytes);
   if (!decoded.ok) {
     reason = std::move(decoded.error);
-    return MeshOutcome::Refused;
+    return MeshExportStatus::Refused;
   }
   // Without --format, the mesh in doubles; with one, the mesh that format's file would hold.
   const std::optional<MeshFormat> format =
@@ -73,7 +62,7 @@ MeshOutcome meshInfoLine(std::span<const std::uint8_t> bytes, const ExportOption
   SolidReport report;
   const MeshExportStatus status =
       measureMeshFile(decoded.profile, format, options.mesh, workspace, m, report, reason);
-  if (status != MeshExportStatus::Done) return outcomeOf(status);
+  if (status != MeshExportStatus::Done) return status;
   warnings = solidWarnings(report);
   char text[512];
   std::snprintf(text, sizeof text,
@@ -93,7 +82,7 @@ MeshOutcome meshInfoLine(std::span<const std::uint8_t> bytes, const ExportOption
   std::snprintf(text, sizeof text, "overhang %.3g deg, volume %.6g ml\n", report.overhangDegrees,
                 m.volume / 1000.0);
   line += text;
-  return MeshOutcome::Done;
+  return MeshExportStatus::Done;
 }
 
 }  // namespace clayvane

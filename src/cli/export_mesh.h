@@ -12,24 +12,20 @@
 
 namespace clayvane {
 
-enum class MeshOutcome {
-  Done,
-  Refused,      // the file does not decode, or its profile makes no closed solid
-  CheckFailed,  // the mesh failed its check: a fault of ours, nothing is written
-};
-
 // Appends the file of options.format (STL, OBJ or glb) to out; name is the object's name in
-// it. out is unchanged and reason set unless Done. warnings gets the solid's warnings (each a
-// sentence without the file's name; see solidWarnings), whatever options.quiet says.
-MeshOutcome appendMeshOutput(std::span<const std::uint8_t> bytes, const ExportOptions& options,
-                             std::string_view name, MeshWorkspace& workspace, std::string& out,
-                             std::string& reason, std::vector<std::string>& warnings);
+// it. out is unchanged and reason set unless Done; Refused also for a file that does not decode.
+// warnings gets the solid's warnings (each a sentence without the file's name; see solidWarnings),
+// whatever options.quiet says.
+MeshExportStatus appendMeshOutput(std::span<const std::uint8_t> bytes, const ExportOptions& options,
+                                  std::string_view name, MeshWorkspace& workspace, std::string& out,
+                                  std::string& reason, std::vector<std::string>& warnings);
 
 // The --info line of one file (with its line end): "NAME: parts P, vertices V, triangles T,
 // volume X mm3, area A mm2, box W x D x H mm, segments N, flats D mm, foot F mm,
 // neck N mm (or neck none), overhang A deg, volume X ml"; warnings as for appendMeshOutput.
-MeshOutcome meshInfoLine(std::span<const std::uint8_t> bytes, const ExportOptions& options,
-                         std::string_view displayName, MeshWorkspace& workspace, std::string& line,
-                         std::string& reason, std::vector<std::string>& warnings);
+MeshExportStatus meshInfoLine(std::span<const std::uint8_t> bytes, const ExportOptions& options,
+                              std::string_view displayName, MeshWorkspace& workspace,
+                              std::string& line, std::string& reason,
+                              std::vector<std::string>& warnings);
 
 }  // namespace clayvane

@@ -110,7 +110,7 @@ const WebMeshResult* makeMesh(WebMeshState& state, const std::uint8_t* bytes, in
   std::vector<std::string> warnings;
   state.file.clear();
   if (appendMeshOutput(shape, parsed.options, objectNameFor(target), state.workspace, state.file,
-                       reason, warnings) != MeshOutcome::Done)
+                       reason, warnings) != MeshExportStatus::Done)
     return refuse(state, input, reason);
   state.name = target;
   state.warnings.clear();

@@ -188,11 +188,11 @@ TEST(MeshSoundRandomTest, ProfilesNearTheFaultsAreRefusedOrSound) {
       options.mesh.segments = trial % 2 == 0 ? 18 : 5;
       std::string out, reason;
       std::vector<std::string> warnings;
-      const MeshOutcome outcome = appendMeshOutput(encodeShapeFile(profile), options, "r",
+      const MeshExportStatus outcome = appendMeshOutput(encodeShapeFile(profile), options, "r",
                                                    workspace, out, reason, warnings);
       SCOPED_TRACE("trial " + std::to_string(trial) + " " + name);
-      if (outcome != MeshOutcome::Done) {
-        EXPECT_EQ(outcome, MeshOutcome::Refused) << reason;
+      if (outcome != MeshExportStatus::Done) {
+        EXPECT_EQ(outcome, MeshExportStatus::Refused) << reason;
         EXPECT_TRUE(reason == kTooClose || reason.find(" overlap") != std::string::npos ||
                     reason.find("crosses or touches itself") != std::string::npos)
             << reason;
