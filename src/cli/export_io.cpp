@@ -75,7 +75,7 @@ enum class Target { Refused, Absent, Present };
 // Checks what stands at path before anything is written: a refusal is cheap and leaves no
 // temporary file behind. writePath is where the world goes: path itself, or the file that a
 // symbolic link at path names; replaced is set to that file's status when it is to be replaced.
-Target checkTarget(const std::string& path, const WorldWriteOptions& options,
+Target checkTarget(const std::string& path, const OutputWriteOptions& options,
                    std::string& writePath, std::optional<struct stat>& replaced,
                    std::string& reason) {
   writePath = path;
@@ -168,8 +168,9 @@ std::optional<std::span<const std::uint8_t>> readShapeBytes(const std::string& p
   return std::span<const std::uint8_t>(buffer.data(), size);
 }
 
-bool writeWorldFile(const std::string& path, std::string_view text,
-                    const WorldWriteOptions& options, std::string& reason, FileIdentity* written) {
+bool writeOutputFile(const std::string& path, std::string_view text,
+                     const OutputWriteOptions& options, std::string& reason,
+                     FileIdentity* written) {
   std::string writePath;
   std::optional<struct stat> replaced;
   const Target target = checkTarget(path, options, writePath, replaced, reason);
@@ -252,7 +253,7 @@ void setBeforeNamingHook(BeforeNamingHook hook) {
   beforeNaming = hook;
 }
 
-bool writeWorldToStdout(std::string_view text, std::string& reason) {
+bool writeOutputToStdout(std::string_view text, std::string& reason) {
   if (writeAll(STDOUT_FILENO, text.data(), text.size())) return true;
   reason = "cannot write to standard output: " + errnoText();
   return false;

@@ -1,5 +1,5 @@
-// The host-file side of clayvane-export: reading a shape file's bytes, putting a world in place
-// atomically, and knowing the files a run has written.
+// The host-file side of clayvane-export: reading a shape file's bytes, putting an output file (a
+// world or a mesh) in place atomically, and knowing the files a run has written.
 #pragma once
 
 #include <array>
@@ -34,10 +34,10 @@ std::optional<std::span<const std::uint8_t>> readShapeBytes(const std::string& p
                                                             ShapeBytes& buffer, std::string& reason,
                                                             FileIdentity* identity = nullptr);
 
-struct WorldWriteOptions {
+struct OutputWriteOptions {
   bool force = false;  // replace an existing file
   bool sync = false;   // flush to the disk before the rename
-  FileIdentity input;  // the file the world was made from, which is never replaced
+  FileIdentity input;  // the file the output was made from, which is never replaced
 };
 
 // Writes text to path so that it appears there only once complete (an unnamed file of the
@@ -51,9 +51,9 @@ struct WorldWriteOptions {
 // it takes the name; a new file has the mode of a plain create. Stale temporary files of writers
 // that were killed are removed from the directory written into. When written is given it is set
 // to the file made.
-bool writeWorldFile(const std::string& path, std::string_view text,
-                    const WorldWriteOptions& options, std::string& reason,
-                    FileIdentity* written = nullptr);
+bool writeOutputFile(const std::string& path, std::string_view text,
+                     const OutputWriteOptions& options, std::string& reason,
+                     FileIdentity* written = nullptr);
 
 // The files that one run has written, each with the input it was made from, so that no later
 // input of the run writes over one of them whatever name or link leads there.
@@ -69,11 +69,11 @@ class WrittenFiles {
 };
 
 // Test seam: when set, called with the path being written after the target was checked and
-// just before the finished world takes its name (the rename or link that makes it visible).
+// just before the finished file takes its name (the rename or link that makes it visible).
 using BeforeNamingHook = void (*)(const std::string& path);
 void setBeforeNamingHook(BeforeNamingHook hook);
 
 // Writes all of text to standard output.
-bool writeWorldToStdout(std::string_view text, std::string& reason);
+bool writeOutputToStdout(std::string_view text, std::string& reason);
 
 }  // namespace clayvane

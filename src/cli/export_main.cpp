@@ -74,7 +74,7 @@ bool exportOne(const std::string& input, const ExportOptions& options, Buffers& 
   if (ok && options.info) {
     ok = meshInfoLine(*read, options, printable(input), buffers.mesh, buffers.text, reason,
                       buffers.warnings) == MeshExportStatus::Done;
-    if (ok) ok = writeWorldToStdout(buffers.text, reason);
+    if (ok) ok = writeOutputToStdout(buffers.text, reason);
   } else if (ok) {
     const std::string target = options.toStdout         ? std::string()
                                : options.output.empty() ? outputPathFor(input, options.format)
@@ -82,11 +82,12 @@ bool exportOne(const std::string& input, const ExportOptions& options, Buffers& 
     if (!options.toStdout) ok = notWrittenYet(target, written, reason);
     if (ok) ok = makeOutput(*read, input, target, options, buffers, reason);
     if (ok && options.toStdout) {
-      ok = writeWorldToStdout(buffers.text, reason);
+      ok = writeOutputToStdout(buffers.text, reason);
     } else if (ok) {
       FileIdentity made;
-      ok = writeWorldFile(target, buffers.text,
-                          WorldWriteOptions{options.force, options.sync, identity}, reason, &made);
+      ok =
+          writeOutputFile(target, buffers.text,
+                          OutputWriteOptions{options.force, options.sync, identity}, reason, &made);
       if (ok) written.add(made, input);
     }
   }

@@ -81,7 +81,7 @@ TEST_F(WorldWriterSeamTest, AnotherWriterBetweenTheCheckAndTheRename) {
 
     std::string reason;
     const bool ok =
-        writeWorldFile(target.string(), ours, WorldWriteOptions{c.force, false, {}}, reason);
+        writeOutputFile(target.string(), ours, OutputWriteOptions{c.force, false, {}}, reason);
     EXPECT_EQ(seam.calls, 1);
     EXPECT_EQ(ok, c.written) << reason;
     if (c.written) {
@@ -99,7 +99,7 @@ TEST_F(WorldWriterSeamTest, TheTemporaryFileCarriesOurProcessId) {
   writeFile(dir_ / "w.WRL", "an older world");
   seam.action = Meanwhile::ReplacesIt;
   std::string reason;
-  ASSERT_TRUE(writeWorldFile((dir_ / "w.WRL").string(), "ours", {true, false, {}}, reason))
+  ASSERT_TRUE(writeOutputFile((dir_ / "w.WRL").string(), "ours", {true, false, {}}, reason))
       << reason;
   ASSERT_EQ(seam.temporaries.size(), 1u);
   EXPECT_EQ(temporaryFileWriter(seam.temporaries[0]), ::getpid()) << seam.temporaries[0];
@@ -140,7 +140,7 @@ TEST_F(WorldWriterAccessTest, TheNewFileHasTheOldModeBeforeItTakesTheName) {
     writeFile(target, "an older world");
     ASSERT_EQ(::chmod(target.c_str(), mode), 0);
     std::string reason;
-    ASSERT_TRUE(writeWorldFile(target.string(), "ours", {true, false, {}}, reason)) << reason;
+    ASSERT_TRUE(writeOutputFile(target.string(), "ours", {true, false, {}}, reason)) << reason;
     EXPECT_EQ(modesAtNaming, std::vector<mode_t>{mode});
     EXPECT_EQ(readFile(target), "ours");
   }
@@ -156,7 +156,7 @@ TEST_F(WorldWriterAccessTest, ReportsTheFileItWrote) {
     if (older) writeFile(target, "an older world");
     FileIdentity written;
     std::string reason;
-    ASSERT_TRUE(writeWorldFile(target.string(), "ours", {true, false, {}}, reason, &written))
+    ASSERT_TRUE(writeOutputFile(target.string(), "ours", {true, false, {}}, reason, &written))
         << reason;
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
@@ -190,7 +190,7 @@ class ZeroByteWriteTest : public TempDirTest {
 
 TEST_F(ZeroByteWriteTest, StandardOutputEndsWithAnError) {
   std::string reason;
-  EXPECT_FALSE(writeWorldToStdout("#VRML V1.0 ascii\r\n", reason));
+  EXPECT_FALSE(writeOutputToStdout("#VRML V1.0 ascii\r\n", reason));
   EXPECT_EQ(reason, std::string("cannot write to standard output: ") + std::strerror(EIO));
   EXPECT_EQ(writeCalls, 1);
 }
@@ -205,7 +205,7 @@ TEST_F(ZeroByteWriteTest, AWorldFileEndsWithAnErrorAndLeavesWhatWasThere) {
     if (older) writeFile(target, "an older world");
     writeCalls = 0;
     std::string reason;
-    EXPECT_FALSE(writeWorldFile(target.string(), "ours", {true, false, {}}, reason));
+    EXPECT_FALSE(writeOutputFile(target.string(), "ours", {true, false, {}}, reason));
     EXPECT_EQ(reason, "cannot write " + target.string() + ": " + std::strerror(EIO));
     EXPECT_EQ(writeCalls, 1);
     EXPECT_EQ(fs::exists(target), older);
