@@ -1,14 +1,14 @@
 // clayvane-replay: the modeller on the headless backend, driven by a script of input events,
 // writing the screenshots the script asks for into the current directory.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/main_program.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
+#include "text/printable.h"
 
 namespace {
 
@@ -21,29 +21,6 @@ constexpr const char* kUsage =
     "3 when the script runs out while the program waits for input, or the program ends\n"
     "with script lines left.\n";
 
-// A message as one line on a terminal: bytes other than printable ASCII shown as '?'.
-std::string printable(std::string_view text) {
-  std::string line(text);
-  for (char& c : line) {
-    if (c < 0x20 || c > 0x7E) c = '?';
-  }
-  return line;
-}
-
-// Reads at most one byte more than a script may hold, so a huge file or an endless device
-// costs no more than that.
-bool readScript(const char* path, std::string& text) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return false;
-  text.resize(clayvane::headless::MaxScriptBytes + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return false;
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,15 +32,19 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return clayvane::headless::kStatusBadScript;
   }
-  // An empty file is a script too (it runs out at the About panel); a directory is not.
-  std::string text;
-  if (!readScript(argv[1], text)) {
-    std::fprintf(stderr, "clayvane-replay: cannot read %s\n", printable(argv[1]).c_str());
+  // An empty file is a script too (it runs out at the About panel); a directory is not. The
+  // file is read as a stream, once to check every line and once to run them, so a script costs
+  // a line's worth of memory whatever its length.
+  auto text = clayvane::headless::ScriptText::open(argv[1]);
+  if (!text) {
+    std::fprintf(stderr, "clayvane-replay: cannot read %s\n",
+                 clayvane::printableLine(argv[1]).c_str());
     return clayvane::headless::kStatusBadScript;
   }
-  const auto outcome = clayvane::headless::runScript(text, [] { return clayvane::mainProgram(); });
+  const auto outcome =
+      clayvane::headless::runScript(std::move(*text), [] { return clayvane::mainProgram(); });
   if (!outcome.message.empty()) {
-    std::fprintf(stderr, "clayvane-replay: %s\n", printable(outcome.message).c_str());
+    std::fprintf(stderr, "clayvane-replay: %s\n", clayvane::printableLine(outcome.message).c_str());
   }
   return outcome.status;
 }

@@ -414,7 +414,7 @@ TEST_F(ReplaySessionTest, ExitStatuses) {
       {"no script", {}, "", 2, "usage"},
       {"two arguments", {"SCRIPT", "SCRIPT"}, quit, 2, "usage"},
       {"missing script", {(temp_.path() / "none.replay").string()}, "", 2, "cannot read"},
-      {"bad line", {"SCRIPT"}, "press right\nfrobnicate 3\n", 2, "line 2"},
+      {"bad line", {"SCRIPT"}, "# first\nfrobnicate 3\n", 2, "line 2: unknown command"},
       {"ends with the program", {"SCRIPT"}, quit, 0, ""},
       {"runs out while waiting", {"SCRIPT"}, "press right\nrelease\n", 3, "waits for input"},
       {"lines left", {"SCRIPT"}, quit + "click 50 20\n", 3, "left"},

@@ -1,7 +1,7 @@
-// Running a program on a script: parse first (nothing runs when a line is bad), reset the
-// platform, run, and turn the way the run ended into a status and a one-line message.
+// Running a program on a script: check every line first (nothing runs when a line is bad),
+// reset the platform, run while the events are read from the text as the program takes them,
+// and turn the way the run ended into a status and a one-line message.
 #include <filesystem>
-#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/run_state.h"
+#include "platform/host/atomic_file.h"
 #include "platform/input_feed.h"
 #include "platform/program.h"
 
@@ -19,28 +20,43 @@ namespace {
 
 std::string configuredShotDirectory;
 
-// Lines with input the program never took. Letting go of a key or button the program has
-// already seen is not input left over.
-std::string linesLeftMessage(const RunState& run) {
-  std::set<int> lines;
-  int next = 0;
-  for (std::size_t i = run.next; i < run.script.events.size(); ++i) {
-    const ScriptEvent& event = run.script.events[i];
+// Lines with input the program never took, read from the rest of the script. Letting go of a
+// key or button the program has already seen is not input left over.
+std::string linesLeftMessage(RunState& run) {
+  ScriptEvents& events = run.script.events;
+  events.setCheck({});  // the rest is only counted, not run
+  std::size_t lines = 0;
+  int first = 0;
+  int last = 0;
+  for (std::size_t i = run.next; i < events.size(); ++i) {
+    const ScriptEvent& event = events[i];
     if (event.kind == EventKind::KeyUp || event.kind == EventKind::Release) continue;
-    if (lines.empty()) next = event.line;
-    lines.insert(event.line);
+    if (lines == 0) first = event.line;
+    if (lines == 0 || event.line != last) ++lines;  // events come in line order
+    last = event.line;
   }
-  if (lines.empty()) return {};
-  return "program ended with " + std::to_string(lines.size()) + " script line" +
-         (lines.size() == 1 ? "" : "s") + " left, the next is line " + std::to_string(next);
+  if (lines == 0) return {};
+  return "program ended with " + std::to_string(lines) + " script line" + (lines == 1 ? "" : "s") +
+         " left, the next is line " + std::to_string(first);
 }
 
-// Ends the feeding of device calls however the run ends.
+// A shot goes nowhere a directory without write bits stands, as the exporter's outputs do not:
+// refused also where the process could write there (root), before the page is encoded.
+void refuseReadOnlyShotDirectory(const ScriptEvent& event) {
+  if (event.kind != EventKind::Shot) return;
+  const std::string& directory = runState().shotDirectory;
+  if (isReadOnlyDirectory(directory))
+    endProgram(kStatusShotFailed, "line " + std::to_string(event.line) + ": cannot write in " +
+                                      directory + ": the directory is read-only");
+}
+
+// Ends the feeding of device calls however the run ends, and lets go of the script's text.
 struct ActiveRun {
   ActiveRun() { runState().active = true; }
   ~ActiveRun() {
     runState().active = false;
     runState().progressMs = runState().clockMs;
+    runState().script.events.close();
   }
   ActiveRun(const ActiveRun&) = delete;
   ActiveRun& operator=(const ActiveRun&) = delete;
@@ -52,6 +68,7 @@ void startFeeding(Script script) {
   const std::int64_t clock = run.clockMs;
   run = RunState{};
   run.script = std::move(script);
+  run.script.events.setCheck(refuseReadOnlyShotDirectory);
   run.clockMs = clock;
   run.progressMs = clock;
   run.shotDirectory = configuredShotDirectory;
@@ -72,9 +89,10 @@ std::optional<ScriptError> loadScript(std::string_view text) {
   return std::nullopt;
 }
 
-RunOutcome runScript(std::string_view script, const std::function<int()>& program) {
-  // Parsed before anything is touched: a bad script runs nothing and changes nothing.
-  auto parsed = parseScript(script);
+RunOutcome runScript(ScriptText script, const std::function<int()>& program) {
+  // Every line is checked before anything is touched: a bad script runs nothing and changes
+  // nothing.
+  auto parsed = parseScript(std::move(script));
   if (const auto* error = std::get_if<ScriptError>(&parsed)) {
     if (error->line == 0) return {kStatusBadScript, "script " + error->message};
     return {kStatusBadScript, "line " + std::to_string(error->line) + ": " + error->message};
@@ -95,6 +113,10 @@ RunOutcome runScript(std::string_view script, const std::function<int()>& progra
     outcome = {exit.status, exit.message};
   }
   return outcome;
+}
+
+RunOutcome runScript(std::string_view script, const std::function<int()>& program) {
+  return runScript(ScriptText::ofString(std::string(script)), program);
 }
 
 void setShotDirectory(std::string directory) {

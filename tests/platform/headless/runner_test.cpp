@@ -343,26 +343,37 @@ TEST_F(RunnerTest, ShotsWriteTheVisibleOrTheNamedPage) {
 }
 
 TEST_F(RunnerTest, ShotThatCannotBeWrittenEndsWithStatusOne) {
-  // A directory under a regular file, and an older shot without a write bit.
+  // A directory under a regular file, an older shot without a write bit, and a directory
+  // without write bits, which root could write in but the exporter refuses, as a shot does.
   const std::filesystem::path file = dir_ / "plain-file";
   std::ofstream(file) << "x";
   std::ofstream(dir_ / "kept.png") << "old";
   ASSERT_EQ(::chmod((dir_ / "kept.png").c_str(), 0444), 0);
+  const std::filesystem::path locked = dir_ / "locked";
+  std::filesystem::create_directory(locked);
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
   const struct {
     std::filesystem::path directory;
     const char* name;
-  } cases[] = {{file / "sub", "lost.png"}, {dir_, "kept.png"}};
+    std::string message;
+  } cases[] = {
+      {file / "sub", "lost.png", "line 2: cannot write shot " + (file / "sub/lost.png").string()},
+      {dir_, "kept.png", "line 2: cannot write shot " + (dir_ / "kept.png").string()},
+      {locked, "lost.png",
+       "line 2: cannot write in " + locked.string() + ": the directory is read-only"},
+  };
   for (const auto& c : cases) {
     headless::setShotDirectory(c.directory.string());
     const RunOutcome outcome =
         runScript(std::string("mouse off\nshot ") + c.name + "\nkey q\n", drawTwoPages);
     EXPECT_EQ(outcome.status, headless::kStatusShotFailed) << c.name;
-    EXPECT_NE(outcome.message.find(c.name), std::string::npos) << outcome.message;
+    EXPECT_EQ(outcome.message.substr(0, c.message.size()), c.message);
   }
   std::ifstream kept(dir_ / "kept.png");
   std::string content;
   kept >> content;
   EXPECT_EQ(content, "old") << "a read-only shot is never replaced";
+  EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
 TEST_F(RunnerTest, ShotsGoToTheStartingDirectoryByDefault) {

@@ -1,24 +1,42 @@
-// The script parser: key names and their PC codes, the events each command yields, and the
-// lines that do not parse, with their line numbers.
+// The script parser: key names and their PC codes, the events each command yields, the lines
+// that do not parse, with their line numbers, and the texts scripts are read from.
 #include "platform/headless/script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/program.h"
+#include "support/files.h"
 
 namespace clayvane::headless {
 namespace {
 
-Script parsed(std::string_view text) {
-  auto result = parseScript(text);
+struct Parsed {
+  bool mouse = true;
+  std::vector<ScriptEvent> events;
+};
+
+// The mouse setting and every event of a script that parses, read in order.
+Parsed parsed(ScriptText text) {
+  auto result = parseScript(std::move(text));
   if (const auto* error = std::get_if<ScriptError>(&result)) {
     ADD_FAILURE() << "line " << error->line << ": " << error->message;
     return {};
   }
-  return std::get<Script>(result);
+  Script& script = std::get<Script>(result);
+  Parsed all{script.mouse, {}};
+  for (std::size_t i = 0; i < script.events.size(); ++i) all.events.push_back(script.events[i]);
+  return all;
+}
+Parsed parsed(std::string_view text) {
+  return parsed(ScriptText::ofString(std::string(text)));
 }
 
 struct KeyCase {
@@ -98,7 +116,7 @@ TEST(ScriptKeys, NamesGivePcCodes) {
 }
 
 TEST(ScriptEvents, CommandsExpandIntoElementaryEvents) {
-  const Script script = parsed(
+  const Parsed script = parsed(
       "# a comment\r\n"
       "\n"
       "   \n"
@@ -112,10 +130,11 @@ TEST(ScriptEvents, CommandsExpandIntoElementaryEvents) {
       "key enter\n"
       "wait 250\n"
       "shot one.png\n"
-      "shot two.png 1\n");
+      "shot two.png 1\n"
+      "press left left middle left right\n");
   EXPECT_TRUE(script.mouse);
   const std::vector<ScriptEvent>& e = script.events;
-  ASSERT_EQ(e.size(), 21u);
+  ASSERT_EQ(e.size(), 22u);
   EXPECT_EQ(e[0].kind, EventKind::Move);
   EXPECT_EQ(e[0].x, 10);
   EXPECT_EQ(e[0].y, 20);
@@ -150,10 +169,11 @@ TEST(ScriptEvents, CommandsExpandIntoElementaryEvents) {
   EXPECT_EQ(e[19].shotName, "one.png");
   EXPECT_EQ(e[19].shotPage, -1);
   EXPECT_EQ(e[20].shotPage, 1);
+  EXPECT_EQ(e[21].buttons, 7) << "every word a button, however many";
 }
 
 TEST(ScriptEvents, MouseSettingAndTypedSpaces) {
-  const Script script = parsed("mouse off\nwait 5\ntype  x \n");
+  const Parsed script = parsed("mouse off\nwait 5\ntype  x \n");
   EXPECT_FALSE(script.mouse);
   ASSERT_EQ(script.events.size(), 1u + 2u * 3u);
   EXPECT_EQ(script.events[1].stroke.code, ' ');
@@ -192,6 +212,7 @@ TEST(ScriptErrors, BadLinesAreNamed) {
       {"type", 1, "type"},
       {"type caf\xc3\xa9", 1, "not text (byte 0xC3)"},
       {"key a\nkey \x1b[2J\n", 2, "not text (byte 0x1B)"},
+      {"jump 1 2\nkey a\nkey \x01\n", 3, "not text (byte 0x01)"},
       {"wait", 1, "wait"},
       {"wait 1.5", 1, "milliseconds"},
       {"wait -5", 1, "milliseconds"},
@@ -252,8 +273,76 @@ TEST(ScriptErrors, MessagesStayOneShortLine) {
   std::string huge(MaxScriptBytes + 1, '#');
   EXPECT_EQ(errorOf(huge).line, 0);
   EXPECT_EQ(errorOf(huge).message, "larger than 16 MB");
+  EXPECT_EQ(errorOf("jump\nkey a\n" + huge).message, "larger than 16 MB") << "before any bad line";
   huge.resize(MaxScriptBytes);
   EXPECT_EQ(errorOf(huge).message, "parsed") << "16 MB of comment is a script";
+}
+
+// A script file is read where it lies and a pipe once into memory; both give the events the
+// same text gives. A directory is no script.
+TEST(ScriptText, FilesAndPipesGiveTheEventsOfTheirText) {
+  const std::string text = "mouse off\nkey a\n# note\ntype xyz\nwait 30\nshot s.png 1\n";
+  const Parsed expected = parsed(text);
+  ASSERT_EQ(expected.events.size(), 2u + 6u + 2u);
+  const test::TempDirectory temp(test::TempDirectory::Enter::No);
+  const std::filesystem::path file = temp.path() / "s.replay";
+  test::writeFileBytes(file, text);
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  ASSERT_EQ(::write(pipeFds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(pipeFds[1]);
+  const std::string paths[] = {file.string(), "/dev/fd/" + std::to_string(pipeFds[0])};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    auto opened = ScriptText::open(path);
+    ASSERT_TRUE(opened.has_value());
+    const Parsed got = parsed(std::move(*opened));
+    EXPECT_FALSE(got.mouse);
+    ASSERT_EQ(got.events.size(), expected.events.size());
+    for (std::size_t i = 0; i < got.events.size(); ++i) {
+      EXPECT_EQ(got.events[i].kind, expected.events[i].kind) << i;
+      EXPECT_EQ(got.events[i].line, expected.events[i].line) << i;
+      EXPECT_EQ(got.events[i].keyId, expected.events[i].keyId) << i;
+    }
+    EXPECT_EQ(got.events.back().shotName, "s.png");
+  }
+  ::close(pipeFds[0]);
+  EXPECT_FALSE(ScriptText::open(temp.path().string()).has_value());
+  EXPECT_FALSE(ScriptText::open((temp.path() / "none").string()).has_value());
+}
+
+// The events are read from the file as they are asked for: a file changed in place after the
+// check so that a line no longer parses, or shorter, ends the run there with status 2.
+TEST(ScriptText, AFileChangedWhileItRunsEndsTheRun) {
+  const struct {
+    const char* now;
+    const char* message;
+  } cases[] = {
+      {"key a\nkey nope\n", "line 2: unknown key 'nope' (the script changed while it ran)"},
+      {"key a\n", "script ends early (the script changed while it ran)"},
+  };
+  const test::TempDirectory temp(test::TempDirectory::Enter::No);
+  const std::filesystem::path file = temp.path() / "s.replay";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.now);
+    test::writeFileBytes(file, "key a\nkey b\n");
+    auto opened = ScriptText::open(file.string());
+    ASSERT_TRUE(opened.has_value());
+    auto result = parseScript(std::move(*opened));
+    ASSERT_TRUE(std::holds_alternative<Script>(result));
+    ScriptEvents& events = std::get<Script>(result).events;
+    ASSERT_EQ(events.size(), 4u);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.now;  // the same file, rewritten
+    EXPECT_EQ(events[0].stroke.code, 'a');
+    EXPECT_EQ(events[1].kind, EventKind::KeyUp);
+    try {
+      (void)events[2];
+      ADD_FAILURE() << "the changed line was read as an event";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.status, kStatusBadScript);
+      EXPECT_EQ(exit.message, c.message);
+    }
+  }
 }
 
 TEST(ScriptShotNames, OnlyBareNamesEndingInPng) {
