@@ -13,8 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 files=${1:-10000}
 runs=${2:-5}
-jobs=$(nproc)
-[ "$jobs" -gt 8 ] && jobs=8
+jobs=$(bash scripts/jobs.sh)
 build=build-bench-export
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCLAYVANE_SDL=OFF -DCLAYVANE_TESTS=OFF \
   -DCLAYVANE_BENCH=ON >/dev/null

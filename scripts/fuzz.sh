@@ -5,8 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
-jobs=$(nproc)
-[ "$jobs" -gt 8 ] && jobs=8
+jobs=$(bash scripts/jobs.sh)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLAYVANE_FUZZ=ON \
   -DCLAYVANE_SDL=OFF -DCLAYVANE_TESTS=OFF -DCLAYVANE_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target shapefile_fuzzer

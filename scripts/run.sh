@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target clayvane
+jobs=$(bash scripts/jobs.sh)
+cmake --build build -j"$jobs" --target clayvane
 exec ./build/src/cli/clayvane "$@"

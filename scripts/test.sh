@@ -6,14 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-jobs=$(nproc)
+jobs=$(bash scripts/jobs.sh)
 root=$(pwd)
-
-# The glTF validator of the tests, at the version the lock file pins.
-validator=tests/tools/gltf-validator
-if [ ! -f "$validator/node_modules/gltf-validator/package.json" ]; then
-  (cd "$validator" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
-fi
 
 echo "== browser build"
 bash scripts/web.sh

@@ -49,7 +49,9 @@ std::string inReplayMode(std::string_view script) {
     const std::size_t first = line.find_first_not_of(" \t");
     const bool command = first != std::string_view::npos && line[first] != '#';
     if (command && line.substr(first).starts_with("hold ")) return std::string(script);
-    if (command) lastCommand = lines.size();
+    // A closing release is slack for a button the program may not read: no wait goes after
+    // the last command before it, which would be input left over.
+    if (command && !line.substr(first).starts_with("release")) lastCommand = lines.size();
     lines.push_back(line);
     start = end + 1;
   }
@@ -58,7 +60,8 @@ std::string inReplayMode(std::string_view script) {
     text.append(lines[i]).push_back('\n');
     const std::size_t first = lines[i].find_first_not_of(" \t");
     const bool command = first != std::string_view::npos && lines[i][first] != '#';
-    if (command && i != lastCommand) text.append("wait ").append(waits).push_back('\n');
+    if (command && (lastCommand == std::string_view::npos || i < lastCommand))
+      text.append("wait ").append(waits).push_back('\n');
   }
   return text;
 }
