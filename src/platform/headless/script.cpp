@@ -366,9 +366,13 @@ class LineParser {
 };
 
 // The first byte of a text that is no script text, and its line.
+// The first byte that is not script text, once found (a plain struct rather than an optional,
+// which one compiler takes for uninitialised).
 struct BadByte {
+  bool found = false;
   int line = 0;
   unsigned char byte = 0;
+  explicit operator bool() const { return found; }
 };
 
 // Reads a script text line by line through a fixed buffer, at most one byte more than a script
@@ -390,7 +394,7 @@ class LineReader {
       const std::size_t length = lf != nullptr ? static_cast<std::size_t>(lf - from) : left;
       if (!bad_) {
         const char* const bad = std::find_if_not(from, from + length, isScriptText);
-        if (bad != from + length) bad_ = BadByte{line_, static_cast<unsigned char>(*bad)};
+        if (bad != from + length) bad_ = BadByte{true, line_, static_cast<unsigned char>(*bad)};
       }
       if (line != nullptr) line->append(from, length);
       any = true;
@@ -404,7 +408,7 @@ class LineReader {
   }
 
   bool tooLarge() const { return total_ > MaxScriptBytes; }
-  const std::optional<BadByte>& badByte() const { return bad_; }
+  const BadByte& badByte() const { return bad_; }
 
  private:
   static constexpr std::size_t kBufferBytes = 64 * 1024;
@@ -424,7 +428,7 @@ class LineReader {
   std::size_t end_ = 0;
   std::size_t total_ = 0;
   int line_ = 1;  // of the next byte
-  std::optional<BadByte> bad_;
+  BadByte bad_;
 };
 
 std::string lineMessage(int line, const std::string& message) {
@@ -523,7 +527,7 @@ void ScriptEvents::advance() {
     }
     ++r.lineNumber;
     if (const auto& bad = r.lines.badByte())
-      endProgram(kStatusBadScript, lineMessage(bad->line, notTextMessage(bad->byte) + kChanged));
+      endProgram(kStatusBadScript, lineMessage(bad.line, notTextMessage(bad.byte) + kChanged));
     if (auto error = r.parser.parseLine(r.lineNumber, r.line, r.events))
       endProgram(kStatusBadScript, lineMessage(r.lineNumber, *error + kChanged));
     r.nextInLine = 0;
@@ -587,7 +591,7 @@ std::variant<Script, ScriptError> parseScript(ScriptText text) {
     if (text.failed()) return ScriptError{0, "cannot be read"};
     if (reader.tooLarge()) return ScriptError{0, "larger than 16 MB"};
     if (const auto& bad = reader.badByte())
-      return ScriptError{bad->line, notTextMessage(bad->byte)};
+      return ScriptError{bad.line, notTextMessage(bad.byte)};
     if (lineError) return *lineError;
   }
   // Second pass, as the events are asked for.
