@@ -1,6 +1,6 @@
-// The OBJ and glb writers' shading normals: "vn" lines and "f v//vn" faces in OBJ, a NORMAL
-// attribute in glb with one glb vertex per (position, normal) pair of the corners, the glb's
-// material, and both files as before for a mesh without normals.
+// The glb writer's shading normals: a NORMAL attribute with one glb vertex per (position,
+// normal) pair of the corners, the glb's material, and the file as before for a mesh without
+// normals.
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
@@ -17,162 +17,13 @@
 
 #include "mesh/glb_writer.h"
 #include "mesh/mesh.h"
-#include "mesh/obj_writer.h"
+#include "shaded_meshes.h"
 #include "text/product_info.h"
 
 namespace clayvane {
 namespace {
 
-using Floats = std::array<float, 3>;
-
-MeshVertex minus(const MeshVertex& a, const MeshVertex& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-MeshVertex cross(const MeshVertex& u, const MeshVertex& v) {
-  return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-}
-
-double dot(const MeshVertex& u, const MeshVertex& v) {
-  return u.x * v.x + u.y * v.y + u.z * v.z;
-}
-
-MeshVertex unit(const MeshVertex& v) {
-  const double length = std::sqrt(dot(v, v));
-  return {v.x / length, v.y / length, v.z / length};
-}
-
-// The triangle (a, b, c) or (a, c, b), whichever turns counter-clockwise seen from outward.
-MeshTriangle facing(const Mesh& mesh, MeshTriangle t, const MeshVertex& outward) {
-  const MeshVertex n = cross(minus(mesh.vertices[t.b], mesh.vertices[t.a]),
-                             minus(mesh.vertices[t.c], mesh.vertices[t.a]));
-  if (dot(n, outward) < 0) std::swap(t.b, t.c);
-  return t;
-}
-
-// The unit cube with one normal a face: every edge a crease, three normals at each corner.
-Mesh creasedCube() {
-  Mesh mesh;
-  for (int i = 0; i < 8; ++i)
-    mesh.vertices.push_back({static_cast<double>(i & 1), static_cast<double>((i >> 1) & 1),
-                             static_cast<double>((i >> 2) & 1)});
-  for (int axis = 0; axis < 3; ++axis) {
-    for (int side = 0; side < 2; ++side) {
-      const std::uint32_t bit = 1u << axis;
-      const std::uint32_t u = 1u << ((axis + 1) % 3), v = 1u << ((axis + 2) % 3);
-      const std::uint32_t base = side == 1 ? bit : 0u;
-      MeshVertex outward{};
-      (axis == 0 ? outward.x : axis == 1 ? outward.y : outward.z) = side == 1 ? 1.0 : -1.0;
-      const auto normal = static_cast<std::uint32_t>(mesh.normals.size());
-      mesh.normals.push_back(outward);
-      for (const MeshTriangle t : {MeshTriangle{base, base + u, base + u + v},
-                                   MeshTriangle{base, base + u + v, base + v}}) {
-        mesh.triangles.push_back(facing(mesh, t, outward));
-        mesh.cornerNormals.push_back({normal, normal, normal});
-      }
-    }
-  }
-  return mesh;
-}
-
-// A regular tetrahedron about the origin, each position with its own normal shared by the
-// three faces there (normalLength 1: unit normals). With flatLastFace the last face has one
-// normal of its own, a crease along its edges.
-Mesh tetrahedron(double normalLength, bool flatLastFace) {
-  Mesh mesh;
-  mesh.vertices = {{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}};
-  for (const MeshVertex& p : mesh.vertices) {
-    const MeshVertex n = unit(p);
-    mesh.normals.push_back({n.x * normalLength, n.y * normalLength, n.z * normalLength});
-  }
-  for (const MeshTriangle t : {MeshTriangle{0, 1, 2}, MeshTriangle{0, 3, 1}, MeshTriangle{0, 2, 3},
-                               MeshTriangle{1, 3, 2}}) {
-    const MeshVertex& a = mesh.vertices[t.a];
-    const MeshVertex& b = mesh.vertices[t.b];
-    const MeshVertex& c = mesh.vertices[t.c];
-    const MeshVertex centre{a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z};
-    mesh.triangles.push_back(facing(mesh, t, centre));
-    mesh.cornerNormals.push_back(mesh.triangles.back());
-  }
-  if (flatLastFace) {
-    const MeshTriangle& t = mesh.triangles.back();
-    const MeshVertex& a = mesh.vertices[t.a];
-    mesh.normals.push_back(unit(cross(minus(mesh.vertices[t.b], a), minus(mesh.vertices[t.c], a))));
-    const auto n = static_cast<std::uint32_t>(mesh.normals.size() - 1);
-    mesh.cornerNormals.back() = {n, n, n};
-  }
-  return mesh;
-}
-
-// A pyramid on a flat base of sides corners about the Y axis, each face with its own normal:
-// the apex has one normal a side, the base's normal is at every base position.
-Mesh pyramid(std::uint32_t sides) {
-  Mesh mesh;
-  mesh.vertices = {{0, 1, 0}, {0, 0, 0}};  // apex, base centre
-  for (std::uint32_t i = 0; i < sides; ++i) {
-    const double angle = 2.0 * 3.141592653589793 * static_cast<double>(i) / sides;
-    mesh.vertices.push_back({std::cos(angle), 0, -std::sin(angle)});
-  }
-  mesh.normals.push_back({0, -1, 0});
-  for (std::uint32_t i = 0; i < sides; ++i) {
-    const std::uint32_t here = 2 + i, next = 2 + (i + 1) % sides;
-    const MeshVertex& a = mesh.vertices[here];
-    const MeshVertex& b = mesh.vertices[next];
-    mesh.triangles.push_back(facing(mesh, {1, here, next}, {0, -1, 0}));
-    mesh.cornerNormals.push_back({0, 0, 0});
-    const MeshVertex outward{a.x + b.x, 0.5, a.z + b.z};
-    const MeshTriangle side = facing(mesh, {0, here, next}, outward);
-    mesh.triangles.push_back(side);
-    const MeshVertex& p = mesh.vertices[side.a];
-    mesh.normals.push_back(
-        unit(cross(minus(mesh.vertices[side.b], p), minus(mesh.vertices[side.c], p))));
-    const auto n = static_cast<std::uint32_t>(mesh.normals.size() - 1);
-    mesh.cornerNormals.push_back({n, n, n});
-  }
-  return mesh;
-}
-
-Mesh withoutNormals(Mesh mesh) {
-  mesh.normals.clear();
-  mesh.cornerNormals.clear();
-  return mesh;
-}
-
-// The same mesh with a first normal that no corner uses.
-Mesh withUnusedNormal(Mesh mesh) {
-  mesh.normals.insert(mesh.normals.begin(), MeshVertex{0, 1, 0});
-  for (MeshTriangle& n : mesh.cornerNormals) {
-    ++n.a;
-    ++n.b;
-    ++n.c;
-  }
-  return mesh;
-}
-
-// A strip of positions, three a triangle, each triangle once with normal 0; the first
-// creasedCount positions' triangles again, reversed, with normal 1.
-Mesh strip(std::uint32_t positions, std::uint32_t creasedCount) {
-  Mesh mesh;
-  for (std::uint32_t i = 0; i < positions; ++i)
-    mesh.vertices.push_back({static_cast<double>(i) * 0.001, static_cast<double>(i % 3),
-                             static_cast<double>(i % 7) * 0.5});
-  mesh.normals = {{0, 0, 1}, {0, 0, -1}};
-  for (std::uint32_t i = 0; i + 2 < positions; i += 3) {
-    mesh.triangles.push_back({i, i + 1, i + 2});
-    mesh.cornerNormals.push_back({0, 0, 0});
-  }
-  for (std::uint32_t i = 0; i + 2 < creasedCount; i += 3) {
-    mesh.triangles.push_back({i, i + 2, i + 1});
-    mesh.cornerNormals.push_back({1, 1, 1});
-  }
-  return mesh;
-}
-
-std::string objOf(const Mesh& mesh, const char* name) {
-  std::string out;
-  appendObj(mesh, name, out);
-  return out;
-}
+using namespace shaded_meshes;
 
 // The parts of a glb the tests look at, read with tinygltf's loader.
 struct Glb {
@@ -281,67 +132,6 @@ void expectCornersKept(const Mesh& mesh, const Glb& glb) {
       EXPECT_LT(normalAndFirstUse[i - 1], normalAndFirstUse[i]) << "glb vertex " << i;
     }
   }
-}
-
-TEST(WriterNormalsTest, ObjFacesNameNormalsOnlyWhenTheMeshHasThem) {
-  Mesh creased;
-  creased.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1.5}};
-  creased.triangles = {{0, 2, 1}, {0, 1, 3}};
-  creased.normals = {{0, 0, -1}, {0, -0.6, 0.8}, {0, -1, 0}};
-  creased.cornerNormals = {{0, 0, 0}, {2, 1, 2}};
-  const std::string head =
-      std::string("# ") + kProductName + " " + kProductVersion + ", millimetres, Y up\no pair\n";
-  const std::string positions = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1.5\n";
-  const struct {
-    const char* what;
-    Mesh mesh;
-    std::string text;
-  } cases[] = {
-      {"with normals", creased,
-       head + positions +
-           "vn 0 0 -1\nvn 0 -0.6 0.8\nvn 0 -1 0\nf 1//1 3//1 2//1\nf 1//3 2//2 4//3\n"},
-      {"without normals", withoutNormals(creased), head + positions + "f 1 3 2\nf 1 2 4\n"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(objOf(c.mesh, "pair"), c.text) << c.what;
-}
-
-// Every number of the "v" and "vn" lines reads back with strtod to the mesh's double.
-TEST(WriterNormalsTest, ObjNumbersReadBackToTheMeshDoubles) {
-  Mesh mesh;
-  mesh.vertices = {{1.0 / 3.0, 0.1, -2.0 / 7.0},
-                   {123456.789, -1e-7, 5e-324},
-                   {static_cast<float>(0.3), 1e21, -0.0}};
-  mesh.triangles = {{0, 1, 2}};
-  mesh.normals = {unit({1, 2, 3}), unit({-0.1, 0.7, 1.0 / 3.0}), {0, 1, 0}};
-  mesh.cornerNormals = {{0, 1, 2}};
-  std::istringstream lines(objOf(mesh, "numbers"));
-  std::vector<MeshVertex> vertices, normals;
-  std::string line;
-  while (std::getline(lines, line)) {
-    const bool isVertex = line.rfind("v ", 0) == 0, isNormal = line.rfind("vn ", 0) == 0;
-    if (!isVertex && !isNormal) continue;
-    const char* p = line.c_str() + (isVertex ? 2 : 3);
-    char* end = nullptr;
-    std::array<double, 3> xyz{};
-    for (double& value : xyz) {
-      value = std::strtod(p, &end);
-      ASSERT_NE(end, p) << line;
-      p = end;
-    }
-    EXPECT_EQ(*p, '\0') << line;
-    (isVertex ? vertices : normals).push_back({xyz[0], xyz[1], xyz[2]});
-  }
-  const auto expectSame = [](const std::vector<MeshVertex>& read,
-                             const std::vector<MeshVertex>& written, const char* what) {
-    ASSERT_EQ(read.size(), written.size()) << what;
-    for (std::size_t i = 0; i < read.size(); ++i) {
-      EXPECT_EQ(read[i].x, written[i].x) << what << " " << i;
-      EXPECT_EQ(read[i].y, written[i].y) << what << " " << i;
-      EXPECT_EQ(read[i].z, written[i].z) << what << " " << i;
-    }
-  };
-  expectSame(vertices, mesh.vertices, "v");
-  expectSame(normals, mesh.normals, "vn");
 }
 
 TEST(WriterNormalsTest, GlbGivesEachPositionOneVertexPerNormal) {
