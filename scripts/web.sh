@@ -2,14 +2,16 @@
 # Builds CLAYVANE 3D for the browser with Debian's emscripten (installed when missing) into
 # build-web/: the page in build-web/page/ and the replay program for node in
 # build-web/src/cli/. The host tools of the build (the font table generator) are built natively
-# first. Nothing is fetched at build time: the web build uses no emscripten ports.
+# first; the page's vase icons are written by the icon tool built for node, and its service
+# worker (offline use) names its cache by a hash of the page's files. Nothing is fetched at
+# build time: the web build uses no emscripten ports.
 #   bash scripts/web.sh          build, and print where the page is
 #   bash scripts/web.sh serve    build, then serve the page on http://127.0.0.1:8080/ only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 out=$root/build-web
-jobs=${CLAYVANE_JOBS:-6}
+jobs=$(bash scripts/jobs.sh)
 mode=${1:-build}
 case "$mode" in
   build | serve) ;;

@@ -14,6 +14,7 @@
 #include "ui/menu_panel.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
+#include "ui/profile_hint.h"
 #include "vrml/export_command.h"
 
 namespace clayvane {
@@ -51,7 +52,10 @@ void fileMenu() {
         aboutScreen();
         break;
       case kNew:
-        if (confirmBox("Are you sure want to start over")) clearShape();
+        if (confirmBox("Are you sure want to start over")) {
+          clearShape();
+          profileSaved();
+        }
         break;
       case kLoad:
         loadShape();
@@ -92,6 +96,7 @@ int mainProgram() {
   setactivepage(0);
   aboutScreen();
   clearShape();
+  profileSaved();
   drawShapeView(0);
   shapeStore.currentDirectory = getDir(0);
   if (ioResult() != 0) shapeStore.currentDirectory.clear();

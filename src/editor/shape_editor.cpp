@@ -16,6 +16,7 @@
 #include "ui/message_box.h"
 #include "ui/panels.h"
 #include "ui/pointer.h"
+#include "ui/profile_hint.h"
 
 namespace clayvane {
 
@@ -147,6 +148,7 @@ void modifyVertex(int x, int y) {
   const std::optional<int> sel = firstHit(x, y);
   if (sel && choice == kMove) moveVertex(*sel);
   if (sel && choice == kDelete) deleteVertex(*sel);
+  profileEdited(axisColumn());
   confineToDrawingHalf();
 }
 
@@ -175,6 +177,7 @@ void shapeEditor() {
       continue;
     } else {
       appendVertex(px, py);
+      profileEdited(axisColumn());
     }
     grabAndDrawCursor();
     cursorShown = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/backend.h"
+#include "platform/device_call.h"
 #include "platform/input_feed.h"
 #include "platform/input_internal.h"
 #include "platform/keyboard.h"
@@ -163,6 +164,7 @@ std::optional<std::int64_t> nextKeyRepeatMs() {
 void resetInput() {
   input::keyboard() = input::KeyboardState{};
   input::mouse() = input::MouseState{};
+  device::resetCalls();
 }
 
 }  // namespace clayvane

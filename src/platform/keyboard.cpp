@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/backend.h"
+#include "platform/device_call.h"
 #include "platform/input_internal.h"
 
 namespace clayvane {
@@ -45,6 +46,7 @@ int typematicDelayMs(int delay) {
 }
 
 bool keyPressed(CallSite site) {
+  device::startCall(device::CallKind::Keys);
   backend::beginDeviceCall();
   const bool waiting = input::strokeWaiting();
   backend::endDeviceCall(waiting, site);
@@ -52,6 +54,7 @@ bool keyPressed(CallSite site) {
 }
 
 std::uint8_t readKey(CallSite site) {
+  device::startCall(device::CallKind::Keys);
   for (;;) {
     backend::beginDeviceCall();
     if (input::strokeWaiting()) {
@@ -64,6 +67,7 @@ std::uint8_t readKey(CallSite site) {
 }
 
 bool keyHeld(CallSite site) {
+  device::startCall(device::CallKind::Keys);
   backend::beginDeviceCall();
   input::KeyboardState& kb = input::keyboard();
   const bool held = !kb.held.empty();

@@ -17,6 +17,7 @@ std::uint8_t detectMouse() {
 }
 
 std::uint8_t mouseButtons(CallSite site) {
+  device::startCall(device::CallKind::Buttons);
   backend::beginDeviceCall();
   input::MouseState& m = input::mouse();
   const std::uint8_t buttons = m.present ? m.buttons : 0;
@@ -51,6 +52,7 @@ int mouseY(CallSite site) {
 }
 
 bool mouseMoved(CallSite site) {
+  device::startCall(device::CallKind::Motion);
   backend::beginDeviceCall();
   input::MouseState& m = input::mouse();
   // Two readings of the counters, each clearing them: the first signed, the second unsigned.

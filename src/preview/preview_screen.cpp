@@ -7,6 +7,7 @@
 #include "geometry/revolution.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/page_hints.h"
 #include "preview/preview.h"
 
 namespace clayvane {
@@ -62,6 +63,15 @@ void redrawOnHiddenPage() {
   setvisualpage(page);
 }
 
+// Tells the page that the 3D PREVIEW is shown for as long as it is.
+class PreviewHint {
+ public:
+  PreviewHint() { hintPreview(true); }
+  ~PreviewHint() { hintPreview(false); }
+  PreviewHint(const PreviewHint&) = delete;
+  PreviewHint& operator=(const PreviewHint&) = delete;
+};
+
 }  // namespace
 
 void previewKeyLoop() {
@@ -79,6 +89,7 @@ void previewKeyLoop() {
 }
 
 void preview3D() {
+  const PreviewHint shown;
   flushKeyboard();
   setvisualpage(0);
   setactivepage(0);

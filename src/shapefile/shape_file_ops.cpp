@@ -12,6 +12,7 @@
 #include "shapefile/shape_codec.h"
 #include "text/text_limit.h"
 #include "ui/message_box.h"
+#include "ui/profile_hint.h"
 
 namespace clayvane {
 
@@ -54,6 +55,7 @@ void readShapeFile(std::string_view name) {
   }
   shapeStore.profile = decoded.profile;
   shapeStore.currentFileName = baseName(fileName);
+  profileSaved();
 }
 
 void writeShapeFile(std::string_view name) {
@@ -70,6 +72,7 @@ void writeShapeFile(std::string_view name) {
     return;
   }
   shapeStore.currentFileName = baseName(fileName);
+  profileSaved();
 }
 
 }  // namespace clayvane

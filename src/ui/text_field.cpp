@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/page_hints.h"
 #include "platform/screen_text.h"
 #include "text/ascii.h"
 #include "text/text_limit.h"
@@ -70,6 +71,15 @@ std::uint8_t waitForCode() {
   return code;
 }
 
+// Tells the page that the field is open for as long as it is, however it ends.
+class OpenFieldHint {
+ public:
+  OpenFieldHint() { hintTextField(true); }
+  ~OpenFieldHint() { hintTextField(false); }
+  OpenFieldHint(const OpenFieldHint&) = delete;
+  OpenFieldHint& operator=(const OpenFieldHint&) = delete;
+};
+
 }  // namespace
 
 std::string upperCaseText(std::string_view text) {
@@ -78,6 +88,8 @@ std::string upperCaseText(std::string_view text) {
 
 std::string textField(int column, int row, int width, std::string_view allowed,
                       std::string_view initial) {
+  // First of all, while the tap that opened the field may still be running in the page.
+  const OpenFieldHint openHint;
   flushKeyboard();
   setTypematic(10, 1);
   const int savedColour = getcolor();

@@ -1,5 +1,6 @@
 // The About panel on the canvas, pixel by pixel at the panel's stated corners, fill, frame and
-// text rows, with and without a mouse; and a second tab of the page is refused.
+// text rows, with and without a mouse; and a second tab of the page shows only its notice until
+// the first one closes, then starts.
 'use strict';
 
 const test = require('node:test');
@@ -76,14 +77,26 @@ test('the page in chromium', async (t) => {
     }
   });
 
-  await t.test('a second tab says the program is open elsewhere and starts nothing', async () => {
+  await t.test('a second tab shows only its notice, and starts once the first tab closes', async () => {
     const first = await h.openPage(browser, url);
     const second = await browser.newPage();
+    const errors = [];
+    second.on('pageerror', (e) => errors.push(e.message));
     try {
+      await second.setViewport({ width: 1200, height: 700, deviceScaleFactor: 1 });
       await second.goto(url);
       await second.waitForFunction(() => window.clayvaneRefused === true, { timeout: 5000 });
-      const text = await second.evaluate(() => document.getElementById('notice').textContent);
-      assert.match(text, /CLAYVANE 3D is already open/);
+      const shown = await second.evaluate(() => {
+        const seen = (id) => document.getElementById(id).getClientRects().length > 0;
+        const r = document.getElementById('notice').getBoundingClientRect();
+        return { canvas: seen('canvas'), display: seen('display'), panel: seen('panel'),
+          notice: seen('notice'), inView: r.top >= 0 && r.bottom <= innerHeight && r.height > 0,
+          text: document.getElementById('notice').textContent };
+      });
+      assert.match(shown.text, /CLAYVANE 3D is already open/);
+      assert.deepStrictEqual([shown.canvas, shown.display, shown.panel], [false, false, false],
+        'nothing of the program shows');
+      assert.ok(shown.notice && shown.inView, 'the notice is in view');
       assert.strictEqual(await second.evaluate(() => typeof window.Module), 'undefined');
       // The first tab still runs: a right click dismisses its About panel.
       await first.bringToFront();
@@ -92,9 +105,18 @@ test('the page in chromium', async (t) => {
       await h.settle(first, 50);
       const px = await h.canvasPixels(first);
       assert.notDeepStrictEqual(px.at(300, 177), DARK_GREY, 'the panel is gone');
+      // Once the first tab is closed, the second starts by itself, at its About panel.
+      await first.close();
+      await second.bringToFront();
+      await second.waitForFunction(() => (window.clayvanePresents || 0) >= 1, { timeout: 15000 });
+      await h.settle(second, 50);
+      checkPanel(await h.canvasPixels(second));
+      assert.strictEqual(await second.evaluate(() => document.getElementById('notice').hidden), true,
+        'the notice has gone');
+      assert.deepStrictEqual(errors, []);
     } finally {
       await second.close();
-      await first.close();
+      if (!first.isClosed()) await first.close();
     }
   });
 

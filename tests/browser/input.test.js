@@ -1,5 +1,6 @@
 // Letting go: a release outside the canvas, or the page losing focus, lets go of every button,
 // so the 2D SHAPER that waits for the release after a press places its vertex as after a click.
+// A move and a press in one frame take the new position; keys typed in a burst all arrive.
 'use strict';
 
 const test = require('node:test');
@@ -24,7 +25,7 @@ test('letting go in chromium', async (t) => {
 
   const ways = {
     'a release outside the canvas': (p) => p.evaluate(() => document.body.dispatchEvent(
-      new MouseEvent('mouseup', { bubbles: true, button: 0, buttons: 0 }))),
+      new PointerEvent('pointerup', { bubbles: true, pointerType: 'mouse', button: 0, buttons: 0 }))),
     'the page losing focus': (p) => p.evaluate(() => window.dispatchEvent(new Event('blur'))),
   };
   for (const [way, letGo] of Object.entries(ways)) {
@@ -53,5 +54,172 @@ test('letting go in chromium', async (t) => {
         await context.close();
       }
     });
+  }
+});
+
+// Runs a replay script natively: its shots and files.
+function nativeRun(lines) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'clayvane-input-'));
+  fs.writeFileSync(path.join(dir, 's.replay'), lines.join('\n') + '\n');
+  const run = h.nativeReplay(path.join(dir, 's.replay'));
+  fs.rmSync(dir, { recursive: true, force: true });
+  return run;
+}
+
+// A move and a press that come in one task, as in one frame, are read at the new position:
+// each of six clicks made so draws its vertex where the replay's click draws it. Each comes
+// just after a move on the way there, in the page's next turn, while the program has that move
+// to show: a screen busy with its pointer is where a press taken with its move went astray.
+test('a move and a press in the same frame in chromium', async (t) => {
+  const { server, url } = await h.servePage();
+  const browser = await h.launchBrowser();
+  t.after(async () => { await h.closeBrowser(browser); server.close(); });
+  const clicks = [[400, 50], [500, 150], [400, 250], [550, 100], [330, 320], [620, 20]];
+  const run = nativeRun([TO_SHAPER.trim(), ...clicks.map(([x, y]) => `click ${x} ${y}`),
+    'shot clicks.png']);
+  assert.ok(run.files['clicks.png'], run.stderr);
+  const page = await h.openPage(browser, url);
+  try {
+    await h.replayInBrowser(page, TO_SHAPER, async () => {});
+    for (const [x, y] of clicks) {
+      const [cx, cy] = await h.clientPoint(page, x, y);
+      const [wx, wy] = await h.clientPoint(page, x - 20, y + 10);
+      await page.evaluate((ax, ay, px, py) => new Promise((resolve) => {
+        const canvas = document.getElementById('canvas');
+        const at = (clientX, clientY) => ({ bubbles: true, pointerType: 'mouse', pointerId: 1,
+          isPrimary: true, clientX, clientY });
+        canvas.dispatchEvent(new PointerEvent('pointermove', { ...at(ax, ay), buttons: 0 }));
+        setTimeout(() => {
+          canvas.dispatchEvent(new PointerEvent('pointermove', { ...at(px, py), buttons: 0 }));
+          canvas.dispatchEvent(new PointerEvent('pointerdown', { ...at(px, py), button: 0, buttons: 1 }));
+          resolve();
+        }, 0);
+      }), wx, wy, cx, cy);
+      await h.settle(page, 45);
+      await page.evaluate((px, py) => document.getElementById('canvas').dispatchEvent(
+        new PointerEvent('pointerup', { bubbles: true, pointerType: 'mouse', pointerId: 1,
+          clientX: px, clientY: py, button: 0, buttons: 0 })), cx, cy);
+      await h.settle(page, 45);
+    }
+    const diff = h.pixelDifference(await h.canvasRgba(page),
+      await h.decodePng(page, run.files['clicks.png']));
+    assert.ok(diff.count === 0 || diff.pointerOnly, `the vertices: ${JSON.stringify(diff)}`);
+    assert.deepStrictEqual(page.clayvaneErrors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+// Eight keys typed with no delay between them, in the Save box's field: the field shows all
+// eight, in order, within 100 ms of the first key, with no later event to bring them. With a
+// mouse the field is reached by clicks, without one by the keyboard pointer; with a mouse a held
+// Enter saves at once.
+test('keys in a burst in chromium', async (t) => {
+  const { server, url } = await h.servePage();
+  const browser = await h.launchBrowser();
+  t.after(async () => { await h.closeBrowser(browser); server.close(); });
+  const keys = (n, key) => Array(n).fill('key ' + key);
+  const modes = {
+    'with a mouse': { query: '', reach: ['mouse on', 'press right', 'release', 'click 50 28',
+      'click 400 100', 'click 450 200 right', 'click 50 20', 'click 50 44'] },
+    'without a mouse': { query: '?mouse=off', reach: ['mouse off', 'key o', 'key esc',
+      'type ' + '4'.repeat(22), 'type ' + '8'.repeat(15), ...keys(4, 'down'), 'key enter',
+      'type ' + '6'.repeat(30), 'key enter', 'key esc', 'type ' + '4'.repeat(30),
+      ...keys(8, 'up'), 'key enter', 'type 22', ...keys(4, 'down'), 'key enter'] },
+  };
+  // The field: 8 cells from column 47 of text row 10.
+  const FIELD = { x: 360, y: 70, width: 88, height: 12 };
+  for (const [mode, m] of Object.entries(modes)) {
+    await t.test(`eight keys reach the Save field in order ${mode}`, async () => {
+      const run = nativeRun([...m.reach, 'type ABCDEFGH', 'shot typed.png', 'key enter']);
+      assert.ok(run.files['typed.png'], run.stderr);
+      assert.ok(run.files['ABCDEFGH.POT'], 'the replay saved the file');
+      const page = await h.openPage(browser, url, m.query);
+      try {
+        await h.replayInBrowser(page, m.reach.join('\n'), async () => {});
+        await page.waitForFunction(() => window.ClayvanePage.textFieldOpen === true, { timeout: 5000 });
+        // After every picture the page compares the field with the replay's and notes when
+        // they first agree; the first key's time is noted too.
+        const expected = await h.decodePng(page, run.files['typed.png']);
+        await page.evaluate((want, f) => {
+          const ctx = document.getElementById('canvas').getContext('2d');
+          const matches = () => {
+            const got = ctx.getImageData(f.x, f.y, f.width, f.height).data;
+            for (let y = 0; y < f.height; y++) {
+              for (let x = 0; x < f.width; x++) {
+                const i = (y * f.width + x) * 4, j = ((f.y + y) * 640 + f.x + x) * 4;
+                if (got[i] !== want[j] || got[i + 1] !== want[j + 1] || got[i + 2] !== want[j + 2])
+                  return false;
+              }
+            }
+            return true;
+          };
+          window.fieldShownMs = undefined;
+          window.firstKeyMs = undefined;
+          window.addEventListener('keydown', () => {
+            if (window.firstKeyMs === undefined) window.firstKeyMs = performance.now();
+          }, true);
+          const presented = Module.onPresent;
+          Module.onPresent = () => {
+            presented();
+            if (window.fieldShownMs === undefined && matches()) window.fieldShownMs = performance.now();
+          };
+        }, expected, FIELD);
+        await page.keyboard.type('ABCDEFGH');
+        await page.waitForFunction(() => window.fieldShownMs !== undefined, { timeout: 2000 })
+          .catch(() => {});
+        const shown = await page.evaluate(() => (window.fieldShownMs === undefined ? null
+          : window.fieldShownMs - window.firstKeyMs));
+        assert.ok(shown !== null && shown <= 100, 'the field showed the eight keys ' +
+          (shown === null ? 'not within 2 s' : `${shown.toFixed(1)} ms after the first key`));
+        if (!m.query) {
+          await page.keyboard.down('Enter');
+          await page.waitForFunction(() => Module.FS.analyzePath('/CLAYVANE/ABCDEFGH.POT').exists,
+            { timeout: 2000 });
+          await page.keyboard.up('Enter');
+          await h.settle(page);
+          assert.deepStrictEqual(await h.driveFile(page, 'ABCDEFGH.POT'), run.files['ABCDEFGH.POT']);
+        }
+        assert.deepStrictEqual(page.clayvaneErrors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
+
+// Tab and Shift+Tab are the page's: they take the focus on from the canvas and back, and the
+// program gets no key for them.
+test('Tab and Shift+Tab leave the canvas in chromium', async (t) => {
+  const { server, url } = await h.servePage();
+  const browser = await h.launchBrowser();
+  t.after(async () => { await h.closeBrowser(browser); server.close(); });
+  const page = await h.openPage(browser, url);
+  try {
+    await page.evaluate(() => {
+      const queue = window.ClayvanePage.queue;
+      const push = queue.push;
+      window.keysPosted = [];
+      queue.push = function (kind, usage, ...rest) {
+        if (kind === 3 || kind === 4) window.keysPosted.push(usage);
+        return push.call(this, kind, usage, ...rest);
+      };
+    });
+    for (const [keys, gone] of [[['Tab'], 'on'], [['Shift', 'Tab'], 'back']]) {
+      await page.focus('#canvas');
+      for (const k of keys) await page.keyboard.down(k);
+      for (const k of keys.reverse()) await page.keyboard.up(k);
+      const focus = await page.evaluate(() => ({
+        canvas: document.activeElement === document.getElementById('canvas'),
+        panelFirst: document.activeElement === document.querySelector(
+          '#panel button, #panel a[href], #panel input, #panel summary, #panel [tabindex]'),
+      }));
+      assert.strictEqual(focus.canvas, false, `${keys.join('+')} takes the focus ${gone}`);
+      if (gone === 'on') assert.ok(focus.panelFirst, 'Tab reaches the panel\'s first control');
+    }
+    assert.ok(!(await page.evaluate(() => window.keysPosted)).includes(43), 'no Tab for the program');
+    assert.deepStrictEqual(page.clayvaneErrors, []);
+  } finally {
+    await page.close();
   }
 });

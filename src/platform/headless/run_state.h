@@ -27,7 +27,7 @@ struct PollPass {
 };
 
 struct RunState {
-  Script script;
+  Script script;         // its events read from the text in order, as they are applied
   std::size_t next = 0;  // next event to apply
   bool active = false;   // a loaded script feeds the device calls
   std::int64_t clockMs = 0;

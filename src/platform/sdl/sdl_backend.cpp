@@ -1,6 +1,8 @@
 // The backend calls of the device services: pump host events, present the visible page when
-// it changed (at most once per display refresh), and wait for host events when a screen polls
-// without finding anything, so an idle screen does not spin.
+// it changed (at most once per display refresh), and wait for host events once a screen's poll
+// loop has gone round without finding anything, so an idle screen does not spin. Host events are
+// fed only where the device calls welcome them, so a press that comes with a move is read at
+// the new position.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -8,11 +10,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "platform/backend.h"
 #include "platform/device_call.h"
 #include "platform/graphics.h"
 #include "platform/input_feed.h"
+#include "platform/poll_pass.h"
 
 namespace clayvane {
 namespace sdl {
@@ -20,11 +24,6 @@ namespace {
 
 // Longest wait of one idle poll: short enough for the key repeat's timing.
 constexpr std::int64_t kIdleWaitMs = 10;
-// Polls in a row that find nothing before the backend starts to wait.
-constexpr int kIdlePollsBeforeWait = 2;
-// After host input the backend does not wait for this long: a screen polls several devices in
-// turn, and the one that finds the new input must come round before the next wait.
-constexpr std::int64_t kInputGraceMs = 15;
 constexpr auto kPumpInterval = std::chrono::microseconds(250);
 
 struct PresentState {
@@ -32,8 +31,10 @@ struct PresentState {
   int shownPage = -1;
   std::uint64_t shownVersion = 0;
   double lastPresentMs = -1e9;
-  int idlePolls = 0;
-  std::int64_t lastInputMs = -1'000'000;
+  // The screen's poll loop since it last found something new or host input came.
+  PollPass pass;
+  // The event an idle wait took from the host's queue, fed before the rest at the next pump.
+  std::optional<SDL_Event> waited;
   std::chrono::steady_clock::time_point lastPump{};
 };
 PresentState present;
@@ -66,23 +67,31 @@ void pumpEvents() {
   // Polls come in bursts of several device calls; one look at the host's queue a quarter
   // millisecond is enough and keeps an idle screen cheap.
   const auto now = std::chrono::steady_clock::now();
-  if (now - present.lastPump < kPumpInterval) return;
+  if (!present.waited && now - present.lastPump < kPumpInterval) return;
   present.lastPump = now;
+  bool any = false;
+  if (present.waited) {
+    const SDL_Event first = *present.waited;
+    present.waited.reset();
+    handleEvent(first);
+    any = true;
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     handleEvent(event);
-    present.idlePolls = 0;  // something happened: the next polls must not wait
-    present.lastInputMs = backend::nowMs();
+    any = true;
   }
   finishEventBatch();
+  // Something happened: the screen gets a whole pass to find it before the next wait.
+  if (any) present.pass.restart();
 }
 
-// Feeds what the host has and brings the picture up to date. A position read comes between
-// erasing the software pointer and drawing it again: the picture waits for the next other
-// device call.
-void update() {
-  pumpEvents();
-  updateKeyRepeat();
+// Feeds what the host has where the call welcomes it and brings the picture up to date. A
+// position read comes between erasing the software pointer and drawing it again: the picture
+// waits for the next other device call.
+void update(device::CallStage stage) {
+  if (device::hostInputWelcome(stage)) pumpEvents();
+  if (updateKeyRepeat()) present.pass.restart();
   if (!device::positionReadRunning()) presentIfDue();
 }
 
@@ -116,35 +125,32 @@ std::int64_t nowMs() {
 
 void beginDeviceCall() {
   if (!sdl::windowOpen()) return;
-  sdl::update();
+  sdl::update(device::CallStage::Begin);
 }
 
-void endDeviceCall(bool foundNew, CallSite /*site*/) {
+void endDeviceCall(bool foundNew, CallSite site) {
   if (!sdl::windowOpen()) return;
   if (foundNew) {
-    sdl::present.idlePolls = 0;
+    sdl::present.pass.restart();
     return;
   }
   // Never wait with the pointer erased.
   if (device::positionReadRunning()) return;
-  if (++sdl::present.idlePolls < sdl::kIdlePollsBeforeWait) return;
-  if (nowMs() - sdl::present.lastInputMs < sdl::kInputGraceMs) return;
+  if (!sdl::present.pass.quietCall(site)) return;
 
-  // The screen has polled for the grace time without reading a button change that came: it
-  // reads no buttons, and the change must not fire later in another screen.
+  // A whole pass of the screen's loop found nothing new: a button change it did not read is
+  // not for this screen, and must not fire later in another one.
   dropUnreadMouseChanges();
-  // Wait for a host event, but no longer than until a present is due.
+  // Wait for a host event, but no longer than until a present is due. The event waits for a
+  // call that welcomes host input, as the rest of the queue does.
   double timeoutMs = sdl::kIdleWaitMs;
   if (sdl::presentNeeded())
     timeoutMs = std::min(timeoutMs, sdl::msUntilPresentAllowed(static_cast<double>(nowMs())));
   const int waitMs = static_cast<int>(timeoutMs + 0.999);
   SDL_Event event;
-  if (waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs) != 0) {
-    sdl::handleEvent(event);
-    sdl::present.idlePolls = 0;
-    sdl::present.lastInputMs = nowMs();
-  }
-  sdl::update();
+  if (!sdl::present.waited && waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs) != 0)
+    sdl::present.waited = event;
+  sdl::update(device::CallStage::End);
 }
 
 void pageFlipped() {

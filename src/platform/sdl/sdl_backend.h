@@ -10,10 +10,13 @@
 //      never during a pointer position read (the software pointer may be erased then).
 //  [X] Mouse: always present; position mapped into the page, host cursor hidden over the
 //      picture; left, right and middle buttons as bits 0, 1 and 2. The shared input state keeps
-//      each button change until a reading returns it, so a quick click is never missed.
+//      each button change until a reading returns it, so a quick click is never missed, and
+//      host events are fed only where the device calls welcome them, so a press that comes
+//      with a move is read at the new position.
 //  [X] Keyboard: PC key codes, characters by the host layout; the host's key repeat ignored
 //      (the services repeat on their own); Ctrl+C and Ctrl+Break are ordinary keys.
-//  [X] Idle polling waits for host events instead of spinning.
+//  [X] Idle polling waits for host events instead of spinning, once a screen's poll loop has
+//      gone round finding nothing.
 //  [X] Rendering: an accelerated renderer where a GPU is present (or SDL_RENDER_DRIVER names
 //      one), otherwise SDL's software renderer (under Xvfb, for instance).
 //  [X] Closing the window ends the program with status 0; no display ends it with status 1

@@ -5,12 +5,18 @@
 // Provides:
 //  [X] Presenting the visible page when it changed, at most once a frame, only in the device
 //      calls (where the program waits for input); the page sets the 4:3 shape and sharp scaling.
-//  [X] Mouse: left, right and middle as bits 0, 1 and 2, the pointer mapped into the page; a
-//      press or release is held briefly so a quick click reaches a polling screen; a release
-//      outside the canvas or a loss of focus lets go of every button and key; ?mouse=off.
+//  [X] Mouse, pen and touch (Pointer Events; the page's input.js and touch.js): left, right and
+//      middle as bits 0, 1 and 2, the pointer mapped into the page; each button change is kept
+//      until a reading returns it, and one that comes with a move is read at the new position;
+//      a release outside the canvas or a loss of focus lets go of every button and key;
+//      ?mouse=off. A tap is a left click, a long press or a two-finger tap the right button.
 //  [X] Keyboard: PC key codes as in the window (web_keymap.cpp); the browser's key repeat is
-//      ignored (the services repeat on their own).
-//  [X] Idle: a poll that finds nothing sleeps until the next event, or 10 ms at most.
+//      ignored (the services repeat on their own); every key reaches the buffer as it comes.
+//  [X] Idle: once a screen's poll loop has gone round finding nothing, it sleeps until the next
+//      event, or 10 ms at most while a key repeats or a picture waits for its frame.
+//  [X] Hints to the page (page_hints.h): the text field open, the 3D PREVIEW shown, the
+//      profile differing from the one saved; the page's touch bar and its leaving question
+//      follow them.
 //  [X] Files: a completed write counts once the storage holds it (synced after its rename);
 //      a failed sync fails the write. Outside the stored folder the page's file system is
 //      read-only (drive C:'s root still lists the browser runtime's dev and proc folders).

@@ -1,7 +1,8 @@
-// The backend calls of the device services in the browser: take the page's events, present
-// the visible page when it changed (at most once a frame), and sleep when a screen polls without
-// finding anything, which hands the browser its turn (the program's loops yield through
-// ASYNCIFY there).
+// The backend calls of the device services in the browser: take the page's events where the
+// device calls welcome them (so a press that comes with a move is read at the new position),
+// present the visible page when it changed (at most once a frame), and sleep once a screen's
+// poll loop has gone round without finding anything, which hands the browser its turn (the
+// program's loops yield through ASYNCIFY there).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -14,18 +15,15 @@
 #include "platform/graphics.h"
 #include "platform/input_feed.h"
 #include "platform/picture/sharp_scale.h"
+#include "platform/poll_pass.h"
 #include "platform/web/web_internal.h"
+#include "platform/web/web_page_calls.h"
 
 namespace clayvane {
 namespace web {
 namespace {
 
 constexpr double kIdleWaitMs = 10;
-constexpr int kIdlePollsBeforeWait = 2;
-// After input the backend does not sleep for this long: a screen polls several devices in
-// turn, and the one that finds the new input must come round first. Short, since a sleep here
-// ends at the next event anyway.
-constexpr double kInputGraceMs = 2;
 // The browser gets a turn at least this often, also while every poll finds something.
 constexpr double kLongestRunMs = 50;
 // Presents when no frame was shown since the last one only after this long.
@@ -38,8 +36,8 @@ struct PresentState {
   std::uint64_t shownVersion = 0;
   int shownFrame = -1;
   double lastPresentMs = -1e9;
-  int idlePolls = 0;
-  double lastInputMs = -1e9;
+  // The screen's poll loop since it last found something new or took the page's events.
+  PollPass pass;
   double lastYieldMs = 0;
 };
 PresentState present;
@@ -93,15 +91,13 @@ void presentIfDue() {
   clayvane_js_present_display(displayPixels.data(), width, height);
 }
 
-// Feeds what the page has and brings the picture up to date. A position read comes between
-// erasing the software pointer and drawing it again: the picture waits for another call.
-void update() {
-  const double t = now();
-  if (takeHostEvents()) {
-    present.idlePolls = 0;
-    present.lastInputMs = t;
-  }
-  updateKeyRepeat();
+// Feeds what the page has where the call welcomes it and brings the picture up to date. A
+// position read comes between erasing the software pointer and drawing it again: the picture
+// waits for another call.
+void update(device::CallStage stage) {
+  // New input: the screen gets a whole pass to find it before the next sleep.
+  if (device::hostInputWelcome(stage) && takeHostEvents()) present.pass.restart();
+  if (updateKeyRepeat()) present.pass.restart();
   if (clayvane_js_display_changed() != 0) present.requested = true;
   if (!device::positionReadRunning()) presentIfDue();
 }
@@ -135,37 +131,34 @@ std::int64_t nowMs() {
 
 void beginDeviceCall() {
   if (!web::present.displayOpen) return;
-  web::update();
+  web::update(device::CallStage::Begin);
 }
 
-void endDeviceCall(bool foundNew, CallSite /*site*/) {
+void endDeviceCall(bool foundNew, CallSite site) {
   if (!web::present.displayOpen) return;
   const double t = web::now();
   const bool overdue = t - web::present.lastYieldMs >= web::kLongestRunMs;
   if (foundNew) {
-    web::present.idlePolls = 0;
+    web::present.pass.restart();
     if (overdue) web::sleepFor(0, false);
     return;
   }
-  // Never wait with the pointer erased.
-  if (device::positionReadRunning()) {
+  // Never wait with the pointer erased, nor before the loop has gone round, nor while the
+  // page's events wait for a call that welcomes them.
+  if (device::positionReadRunning() || !web::present.pass.quietCall(site) ||
+      clayvane_js_events_waiting() != 0) {
     if (overdue) web::sleepFor(0, false);
     return;
   }
-  if (++web::present.idlePolls < web::kIdlePollsBeforeWait ||
-      t - web::present.lastInputMs < web::kInputGraceMs) {
-    if (overdue) web::sleepFor(0, false);
-    return;
-  }
-  // The screen has polled through the grace time without reading a button change that came:
-  // it reads no buttons, and the change must not fire later in another screen.
+  // A whole pass of the screen's loop found nothing new: a button change it did not read is
+  // not for this screen, and must not fire later in another one.
   dropUnreadMouseChanges();
   // Nothing but an event can change what the screen sees unless a key repeats or a picture
   // waits for its frame: then the sleep lasts until the next event, which costs an idle tab
   // nothing; otherwise at most 10 ms, for the repeat's timing.
   const bool timed = nextKeyRepeatMs().has_value() || web::presentNeeded();
   web::sleepFor(timed ? web::kIdleWaitMs : -1, web::presentNeeded());
-  web::update();
+  web::update(device::CallStage::End);
 }
 
 void pageFlipped() {

@@ -1,19 +1,15 @@
 // Drive C: in the browser: a folder of the page's file system kept in IndexedDB, loaded at
 // start and written back after the rename of every completed file, so that a write counts
-// as done only once the storage holds it. Also what the page's file panel asks of the program.
-#include <emscripten.h>
+// as done only once the storage holds it.
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <span>
 #include <string>
 
 #include "platform/host/atomic_file.h"
 #include "platform/input_feed.h"
 #include "platform/web/web.h"
 #include "platform/web/web_internal.h"
-#include "shapefile/shape_codec.h"
 
 namespace clayvane::web {
 namespace {
@@ -39,7 +35,9 @@ void showEnded(int status) {
 namespace clayvane {
 
 // Writes the folder to IndexedDB after every completed file's rename (not before, or only the
-// temporary file would survive a reload); a refused or failed sync fails the write.
+// temporary file would survive a reload). A refused, failed or late write (within 2 s) fails
+// the commit, and the page then puts the folder back as the storage holds it, so the older
+// file is what the program, the panel and a reload see.
 bool afterCommit(const std::string&) {
   const bool stored = clayvane_js_sync() != 0;
   clayvane_js_files_changed();
@@ -48,10 +46,3 @@ bool afterCommit(const std::string&) {
 }
 
 }  // namespace clayvane
-
-// For the file panel: whether bytes are a valid shape file (1) or not (0).
-extern "C" EMSCRIPTEN_KEEPALIVE int clayvane_web_valid_shape(const std::uint8_t* bytes, int size) {
-  if (size < 0) return 0;
-  const auto decoded = clayvane::decodeShapeFile(std::span(bytes, static_cast<std::size_t>(size)));
-  return decoded.ok ? 1 : 0;
-}

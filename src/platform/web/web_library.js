@@ -1,6 +1,8 @@
 // The browser side of the web backend, linked into the program with --js-library: the canvas,
 // the event queue the page fills (Module.clayvaneQueue, four numbers an event), the sleeps
-// through which the program hands the browser its turn, and the stored folder (IDBFS).
+// through which the program hands the browser its turn, and the stored folder: a folder of the
+// page's memory file system whose files the page's storage (ClayvanePage.storage, lease.js)
+// loads from IndexedDB and writes back.
 mergeInto(LibraryManager.library, {
   $ClayvaneWeb: {
     frame: 0,
@@ -86,10 +88,39 @@ mergeInto(LibraryManager.library, {
     return count;
   },
 
+  // The page's storage: Module.clayvaneStorage, or the page's own.
+  $ClayvaneStorage: function () {
+    return Module['clayvaneStorage'] || window['ClayvanePage']['storage'];
+  },
+
+  // The stored folder's file system: the memory file system, whose FS.syncfs(false) (as the
+  // page calls it when the program ends or the tab closes) stores what changed.
+  $ClayvaneDriveFS__deps: ['$MEMFS', '$ClayvaneStorage'],
+  $ClayvaneDriveFS: {
+    mount: function (mount) {
+      return MEMFS.mount(mount);
+    },
+    syncfs: function (mount, populate, done) {
+      // The folder is loaded once, when it is mounted.
+      if (populate) {
+        done(null);
+        return;
+      }
+      ClayvaneStorage().store().then(function (stored) {
+        done(stored ? null : new Error('the storage did not take the folder'));
+      });
+    },
+  },
+
+  // Stores what the program changed in the folder and waits (at most about 1.5 s); 1 when the
+  // storage holds it. When not, the page has put the folder back as the storage holds it.
+  clayvane_js_sync__deps: ['$ClayvaneStorage'],
   clayvane_js_sync: function () {
     return Asyncify.handleSleep(function (wakeUp) {
-      FS.syncfs(false, function (error) {
-        wakeUp(error ? 0 : 1);
+      ClayvaneStorage().store().then(function (stored) {
+        wakeUp(stored ? 1 : 0);
+      }, function () {
+        wakeUp(0);
       });
     });
   },
@@ -108,12 +139,13 @@ mergeInto(LibraryManager.library, {
   },
   fd_sync__deps: ['$SYSCALLS'],
 
+  clayvane_js_mount__deps: ['$ClayvaneStorage', '$ClayvaneDriveFS'],
   clayvane_js_mount: function (path) {
     var folder = UTF8ToString(path);
     return Asyncify.handleSleep(function (wakeUp) {
+      var loaded;
       try {
-        FS.mkdir(folder);
-        FS.mount(IDBFS, {}, folder);
+        loaded = ClayvaneStorage().load(folder, ClayvaneDriveFS);
       } catch (error) {
         setTimeout(function () { wakeUp(0); }, 0);
         return;
@@ -126,8 +158,10 @@ mergeInto(LibraryManager.library, {
       ['/', '/dev', '/dev/shm', '/dev/shm/tmp'].forEach(function (other) {
         try { FS.chmod(other, 365 /* 0555 */); } catch (error) { /* not there */ }
       });
-      FS.syncfs(true, function (error) {
-        wakeUp(error ? 0 : 1);
+      loaded.then(function (done) {
+        wakeUp(done ? 1 : 0);
+      }, function () {
+        wakeUp(0);
       });
     });
   },

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 
 #include "window_fixture.h"
 
@@ -74,6 +75,32 @@ TEST_F(InputTest, AQuickClickIsSeen) {
   ASSERT_TRUE(xdotool({"click", "1"}));  // press and release in one go
   expectLine("buttons 1 x 100 y 175");
   expectLine("buttons 0 x 100 y 175");
+}
+
+// A pointer screen tests the motion, reads the position when it moved, then reads the buttons
+// and acts at that position. A press that comes with a move must be read at the new position:
+// twenty moves, each with its click at once, to places all over the page.
+TEST_F(InputTest, AClickThatComesWithAMoveIsReadWhereItWasMade) {
+  startProbe({"--pointer"});
+  const Picture picture = expectedPicture(1280, 960);
+  moveTo(windowXOf(picture, 20), windowYOf(picture, 20));
+  expectLine("buttons 0 x 20 y 20");
+  for (int i = 0; i < 20; ++i) {
+    const int x = 330 + (i * 137) % 300;
+    const int y = 15 + (i * 71) % 320;
+    SCOPED_TRACE("click " + std::to_string(i + 1) + " at " + std::to_string(x) + ", " +
+                 std::to_string(y));
+    ASSERT_TRUE(xdotool({"mousemove", "--window", windowId(), std::to_string(windowXOf(picture, x)),
+                         std::to_string(windowYOf(picture, y)), "click", "1"}));
+    const std::string at = " x " + std::to_string(x) + " y " + std::to_string(y);
+    // The move may be seen on its own first; the first line with the button down is the press.
+    std::string line;
+    do {
+      line = nextLine();
+    } while (!line.empty() && line.rfind("buttons 1 ", 0) != 0);
+    EXPECT_EQ(line, "buttons 1" + at);
+    expectLine("buttons 0" + at);
+  }
 }
 
 TEST_F(InputTest, TheConfinementRectangleLimitsThePosition) {

@@ -4,7 +4,9 @@
 // ("held 1", "held 0") when the key is still down, reporting mouse changes meanwhile. Keys: q
 // quits, c fills page 0 with the next colour, p shows the other page, r confines the mouse to (100,
 // 50)-(200, 150), s sets the slowest key repeat. With --clicks a mouse button press also fills page
-// 0 with the next colour.
+// 0 with the next colour. With --pointer the mouse is read as a pointer screen reads it: the
+// motion test, the position only when it moved, then the buttons, so a line gives a press at
+// the position the screen would act on.
 #include <cstdio>
 #include <cstring>
 
@@ -54,7 +56,18 @@ struct MouseState {
   int y = -1;
 };
 
+bool pointerReads = false;  // --pointer
+MouseState pointer;         // the position as the last motion test left it
+
 MouseState readMouse() {
+  if (pointerReads) {
+    if (mouseMoved() || pointer.x < 0) {
+      pointer.x = mouseX();
+      pointer.y = mouseY();
+    }
+    pointer.buttons = mouseButtons();
+    return pointer;
+  }
   mouseMoved();
   return {mouseButtons(), mouseX(), mouseY()};
 }
@@ -129,7 +142,11 @@ int run(bool clicksFill) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool clicksFill = argc > 1 && std::strcmp(argv[1], "--clicks") == 0;
+  bool clicksFill = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--clicks") == 0) clicksFill = true;
+    if (std::strcmp(argv[i], "--pointer") == 0) pointerReads = true;
+  }
   try {
     return run(clicksFill);
   } catch (const ProgramExit& exit) {
