@@ -84,8 +84,10 @@ module.exports = { servePage, launchBrowser, closeBrowser, canvasPixels, waitFor
 // everything), at least minMs after the call: it then waits for input.
 async function settle(page, minMs = 0) {
   const start = Date.now();
-  await page.waitForFunction(() => window.Module && Module.clayvaneQueue &&
-    Module.clayvaneQueue.length === 0, { timeout: 10000, polling: 2 });
+  // An ended program reads no more input: what is left in the queue stays there.
+  await page.waitForFunction(() => window.clayvaneStatus !== undefined ||
+    (window.Module && Module.clayvaneQueue && Module.clayvaneQueue.length === 0),
+  { timeout: 10000, polling: 2 });
   const sleeps = await page.evaluate(() => window.clayvaneSleeps || 0);
   // A program that has ended sleeps no more.
   await page.waitForFunction((n) => (window.clayvaneSleeps || 0) >= n + 2 ||
