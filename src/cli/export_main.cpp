@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/export_io.h"
-#include "cli/export_mesh.h"
+#include "cli/export_solid.h"
 #include "cli/export_options.h"
 #include "cli/export_world.h"
 #include "text/printable.h"
@@ -39,7 +39,7 @@ void reportWarnings(std::string_view input, const std::vector<std::string>& warn
 struct Buffers {
   ShapeBytes bytes{};
   std::string text;
-  MeshWorkspace mesh;
+  SolidWorkspace mesh;
   std::vector<std::string> warnings;
 };
 
@@ -58,8 +58,8 @@ bool makeOutput(std::span<const std::uint8_t> shape, const std::string& input,
                 std::string& reason) {
   if (options.format == ExportFormat::Wrl) return appendWorldText(shape, buffers.text, reason);
   const std::string name = objectNameFor(target.empty() ? input : target);
-  return appendMeshOutput(shape, options, name, buffers.mesh, buffers.text, reason,
-                          buffers.warnings) == MeshExportStatus::Done;
+  return appendSolidOutput(shape, options, name, buffers.mesh, buffers.text, reason,
+                          buffers.warnings) == SolidStatus::Done;
 }
 
 // Converts one shape file; the file it writes is added to written.
@@ -72,8 +72,8 @@ bool exportOne(const std::string& input, const ExportOptions& options, Buffers& 
   buffers.warnings.clear();
   bool ok = read.has_value();
   if (ok && options.info) {
-    ok = meshInfoLine(*read, options, printable(input), buffers.mesh, buffers.text, reason,
-                      buffers.warnings) == MeshExportStatus::Done;
+    ok = solidInfoLine(*read, options, printable(input), buffers.mesh, buffers.text, reason,
+                      buffers.warnings) == SolidStatus::Done;
     if (ok) ok = writeOutputToStdout(buffers.text, reason);
   } else if (ok) {
     const std::string target = options.toStdout         ? std::string()

@@ -66,9 +66,9 @@ std::string makeUsage() {
     text.replace(at, name.size(), std::to_string(value));
   };
   put("WORLD", kWorldSectors);
-  put("MAX", kMaxMeshSegments);
-  put("MIN", kMinMeshSegments);
-  put("MAX", kMaxMeshSegments);
+  put("MAX", kMaxSolidSegments);
+  put("MIN", kMinSolidSegments);
+  put("MAX", kMaxSolidSegments);
   return text;
 }
 
@@ -108,7 +108,7 @@ bool parseFormat(std::string_view text, ExportFormat& format) {
   return false;
 }
 
-// Digits only, kMinMeshSegments to kMaxMeshSegments.
+// Digits only, kMinSolidSegments to kMaxSolidSegments.
 bool parseSegments(std::string_view text, int& segments) {
   if (text.empty() || text.size() > 4) return false;
   int value = 0;
@@ -116,7 +116,7 @@ bool parseSegments(std::string_view text, int& segments) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
   }
-  if (value < kMinMeshSegments || value > kMaxMeshSegments) return false;
+  if (value < kMinSolidSegments || value > kMaxSolidSegments) return false;
   segments = value;
   return true;
 }
@@ -157,7 +157,7 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
   bool optionsEnded = false;
   const char* meshOption = nullptr;  // the first mesh-only option given
   const char* sizeOption = nullptr;  // --scale, --height or --width
-  MeshExportOptions& mesh = options.mesh;
+  SolidOptions& mesh = options.mesh;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -194,13 +194,13 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
       if (arg == "--segments") {
         if (!parseSegments(value, mesh.segments))
           return badUsage("--segments takes a whole number from " +
-                          std::to_string(kMinMeshSegments) + " to " +
-                          std::to_string(kMaxMeshSegments) + ", not " + shown);
+                          std::to_string(kMinSolidSegments) + " to " +
+                          std::to_string(kMaxSolidSegments) + ", not " + shown);
       } else if (arg == "--aspect") {
         if (value == "screen") {
-          mesh.aspect = MeshAspect::Screen;
+          mesh.aspect = SolidAspect::Screen;
         } else if (value == "square") {
-          mesh.aspect = MeshAspect::Square;
+          mesh.aspect = SolidAspect::Square;
         } else {
           return badUsage("--aspect takes screen or square, not " + shown);
         }
@@ -215,9 +215,9 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
         sizeOption = name;
         if (!parsePositive(value, mesh.size))
           return badUsage(std::string(name) + " takes a positive number, not " + shown);
-        mesh.sizing = arg == "--scale"    ? MeshSizing::Scale
-                      : arg == "--height" ? MeshSizing::Height
-                                          : MeshSizing::Width;
+        mesh.sizing = arg == "--scale"    ? SolidSizing::Scale
+                      : arg == "--height" ? SolidSizing::Height
+                                          : SolidSizing::Width;
       }
     } else if (arg == "--smooth") {
       mesh.smooth = true;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mesh/mesh_export.h"
+#include "solid/solid_export.h"
 
 namespace clayvane {
 
@@ -25,7 +25,7 @@ struct ExportOptions {
   bool info = false;                        // --info: print the mesh's measures, write nothing
   bool quiet = false;                       // --quiet: no warnings (errors still show)
   // --segments, --aspect, --scale, --height, --width, --tolerance, --smooth
-  MeshExportOptions mesh;
+  SolidOptions mesh;
 };
 
 // STL without --ascii and glb are binary files.

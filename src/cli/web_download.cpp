@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/export_mesh.h"
+#include "cli/export_solid.h"
 #include "cli/export_options.h"
 #include "shapefile/shape_codec.h"
 #include "text/printable.h"
@@ -31,7 +31,7 @@ struct WebMeshResult {
 };
 
 struct WebMeshState {
-  MeshWorkspace workspace;  // large: a whole sector table; made once, at the first download
+  SolidWorkspace workspace;  // large: a whole sector table; made once, at the first download
   std::string file;
   std::string name;
   std::string warnings;
@@ -109,8 +109,8 @@ const WebMeshResult* makeMesh(WebMeshState& state, const std::uint8_t* bytes, in
   std::string reason;
   std::vector<std::string> warnings;
   state.file.clear();
-  if (appendMeshOutput(shape, parsed.options, objectNameFor(target), state.workspace, state.file,
-                       reason, warnings) != MeshExportStatus::Done)
+  if (appendSolidOutput(shape, parsed.options, objectNameFor(target), state.workspace, state.file,
+                       reason, warnings) != SolidStatus::Done)
     return refuse(state, input, reason);
   state.name = target;
   state.warnings.clear();

@@ -18,9 +18,9 @@ TEST(ExportMeshOptionsTest, ReadsFormatSegmentsScaleAsciiAndInfo) {
   ASSERT_EQ(defaults.command, ExportCommand::Run);
   EXPECT_EQ(defaults.options.format, ExportFormat::Wrl);
   EXPECT_EQ(defaults.options.mesh.segments, 0);  // chosen by the tolerance
-  EXPECT_EQ(defaults.options.mesh.sizing, MeshSizing::Scale);
+  EXPECT_EQ(defaults.options.mesh.sizing, SolidSizing::Scale);
   EXPECT_EQ(defaults.options.mesh.size, 1.0);
-  EXPECT_EQ(defaults.options.mesh.aspect, MeshAspect::Screen);
+  EXPECT_EQ(defaults.options.mesh.aspect, SolidAspect::Screen);
   EXPECT_EQ(defaults.options.mesh.tolerance, 0.05);
   EXPECT_FALSE(defaults.options.mesh.smooth);
   EXPECT_FALSE(defaults.options.quiet);
@@ -50,8 +50,8 @@ TEST(ExportMeshOptionsTest, ReadsFormatSegmentsScaleAsciiAndInfo) {
 TEST(ExportMeshOptionsTest, ReadsAspectSizeToleranceSmoothAndQuiet) {
   struct Case {
     std::vector<std::string_view> args;
-    MeshAspect aspect;
-    MeshSizing sizing;
+    SolidAspect aspect;
+    SolidSizing sizing;
     double size;
     double tolerance;
     bool smooth;
@@ -59,43 +59,43 @@ TEST(ExportMeshOptionsTest, ReadsAspectSizeToleranceSmoothAndQuiet) {
   };
   const Case cases[] = {
       {{"--format", "stl", "--aspect", "square", "a"},
-       MeshAspect::Square,
-       MeshSizing::Scale,
+       SolidAspect::Square,
+       SolidSizing::Scale,
        1.0,
        0.05,
        false,
        false},
       {{"--format", "stl", "--height", "120", "a"},
-       MeshAspect::Screen,
-       MeshSizing::Height,
+       SolidAspect::Screen,
+       SolidSizing::Height,
        120.0,
        0.05,
        false,
        false},
       {{"--format", "obj", "--width", "80.5", "--aspect", "screen", "a"},
-       MeshAspect::Screen,
-       MeshSizing::Width,
+       SolidAspect::Screen,
+       SolidSizing::Width,
        80.5,
        0.05,
        false,
        false},
       {{"--format", "glb", "--tolerance", "0.001", "--smooth", "a"},
-       MeshAspect::Screen,
-       MeshSizing::Scale,
+       SolidAspect::Screen,
+       SolidSizing::Scale,
        1.0,
        0.001,
        true,
        false},
       {{"--info", "--tolerance", "10", "--quiet", "a"},
-       MeshAspect::Screen,
-       MeshSizing::Scale,
+       SolidAspect::Screen,
+       SolidSizing::Scale,
        1.0,
        10.0,
        false,
        true},
       {{"-o", "v.stl", "--scale", "0.5", "--scale", "0.25", "a"},
-       MeshAspect::Screen,
-       MeshSizing::Scale,
+       SolidAspect::Screen,
+       SolidSizing::Scale,
        0.25,
        0.05,
        false,

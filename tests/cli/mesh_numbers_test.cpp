@@ -11,7 +11,7 @@
 
 #include "cli/export_options.h"
 #include "export_test_support.h"
-#include "mesh/mesh_export.h"
+#include "solid/solid_export.h"
 #include "mesh_file_reader.h"
 #include "shapefile/shape_codec.h"
 
@@ -67,18 +67,18 @@ TEST_F(MeshNumbersTest, ObjNumbersReadBackToTheMeshsDoubles) {
       parsed = parseExportArguments(views);
     }
     ASSERT_EQ(parsed.command, ExportCommand::Run) << parsed.error;
-    MeshWorkspace workspace;
+    SolidWorkspace workspace;
     std::string out, reason;
-    ASSERT_EQ(appendMeshFile(profileFrom(kVase), MeshFormat::Obj, parsed.options.mesh, "v",
+    ASSERT_EQ(appendSolidFile(profileFrom(kVase), SolidFormat::Obj, parsed.options.mesh, "v",
                              workspace, out, reason),
-              MeshExportStatus::Done)
+              SolidStatus::Done)
         << reason;
-    const Mesh& mesh = workspace.mesh;
+    const Solid& mesh = workspace.mesh;
     const auto positions = numbersOf(text, "v");
     const auto normals = numbersOf(text, "vn");
     ASSERT_EQ(positions.size(), mesh.vertices.size());
     ASSERT_EQ(normals.size(), mesh.normals.size());
-    const auto same = [](const std::vector<std::string>& numbers, const MeshVertex& v) {
+    const auto same = [](const std::vector<std::string>& numbers, const SolidVertex& v) {
       return numbers.size() == 3 && std::strtod(numbers[0].c_str(), nullptr) == v.x &&
              std::strtod(numbers[1].c_str(), nullptr) == v.y &&
              std::strtod(numbers[2].c_str(), nullptr) == v.z;

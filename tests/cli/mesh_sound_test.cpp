@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/export_mesh.h"
+#include "cli/export_solid.h"
 #include "cli/export_options.h"
 #include "export_test_support.h"
 #include "mesh_file_reader.h"
@@ -160,7 +160,7 @@ TEST(MeshSoundRandomTest, ProfilesNearTheFaultsAreRefusedOrSound) {
   std::mt19937 random(20261225);
   std::uniform_real_distribution<double> coordinate(10, 300);
   std::uniform_int_distribution<int> steps(1, 10);
-  MeshWorkspace workspace;
+  SolidWorkspace workspace;
   int written = 0, refused = 0;
   for (int trial = 0; trial < 150; ++trial) {
     Points points;
@@ -188,11 +188,11 @@ TEST(MeshSoundRandomTest, ProfilesNearTheFaultsAreRefusedOrSound) {
       options.mesh.segments = trial % 2 == 0 ? 18 : 5;
       std::string out, reason;
       std::vector<std::string> warnings;
-      const MeshExportStatus outcome = appendMeshOutput(encodeShapeFile(profile), options, "r",
+      const SolidStatus outcome = appendSolidOutput(encodeShapeFile(profile), options, "r",
                                                    workspace, out, reason, warnings);
       SCOPED_TRACE("trial " + std::to_string(trial) + " " + name);
-      if (outcome != MeshExportStatus::Done) {
-        EXPECT_EQ(outcome, MeshExportStatus::Refused) << reason;
+      if (outcome != SolidStatus::Done) {
+        EXPECT_EQ(outcome, SolidStatus::Refused) << reason;
         EXPECT_TRUE(reason == kTooClose || reason.find(" overlap") != std::string::npos ||
                     reason.find("crosses or touches itself") != std::string::npos)
             << reason;

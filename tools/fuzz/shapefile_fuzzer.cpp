@@ -10,7 +10,7 @@
 
 #include "cli/export_world.h"
 #include "geometry/revolution.h"
-#include "mesh/mesh_export.h"
+#include "solid/solid_export.h"
 #include "shape/shape_store.h"
 #include "shapefile/shape_codec.h"
 #include "vrml/vrml_text.h"
@@ -86,18 +86,18 @@ void checkWorld(std::span<const std::uint8_t> bytes, int n) {
 // Every profile is either refused with a reason or makes a mesh that passes its check: a failed
 // check is a fault of the builder. The segment count comes from the input's size.
 void checkMeshes(const Profile& profile, std::size_t size) {
-  static MeshWorkspace workspace;
-  MeshExportOptions options;
-  options.segments = kMinMeshSegments + static_cast<int>(size % 40);
-  for (const MeshFormat format : {MeshFormat::Stl, MeshFormat::Obj}) {
+  static SolidWorkspace workspace;
+  SolidOptions options;
+  options.segments = kMinSolidSegments + static_cast<int>(size % 40);
+  for (const SolidFormat format : {SolidFormat::Stl, SolidFormat::Obj}) {
     std::string out;
     std::string reason;
-    const MeshExportStatus status =
-        appendMeshFile(profile, format, options, "fuzz", workspace, out, reason);
-    require(status != MeshExportStatus::CheckFailed);
-    if (status == MeshExportStatus::Refused) {
+    const SolidStatus status =
+        appendSolidFile(profile, format, options, "fuzz", workspace, out, reason);
+    require(status != SolidStatus::CheckFailed);
+    if (status == SolidStatus::Refused) {
       require(out.empty() && !reason.empty());
-    } else if (format == MeshFormat::Stl) {
+    } else if (format == SolidFormat::Stl) {
       require(out.size() == 84 + 50 * workspace.mesh.triangles.size());
     }
   }

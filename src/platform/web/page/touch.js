@@ -1,9 +1,9 @@
 // Touch on the page: a tap on the canvas is a left click where it was made, a long press and a
 // two-finger tap go back as the right button does, and a finger that moves more than a tap may
-// takes the pointer with it. A bar of large buttons under the picture (#touchbar, shown on a device whose primary
-// pointer is coarse, or from the first touch or pen on) gives what the keyboard and the right
-// button give; while the program's text field is open, a text input in the bar brings up the
-// device's keyboard and passes what is typed on to the program.
+// takes the pointer with it. A bar of large buttons under the picture (#touchbar, shown on a
+// device whose primary pointer is coarse, or from the first touch or pen on) gives what the
+// keyboard and the right button give; while the program's text field is open, a text input in
+// the bar brings up the device's keyboard and passes what is typed on to the program.
 'use strict';
 
 (function (page) {
@@ -57,6 +57,7 @@
 #touchbar button { min-width: 48px; min-height: 44px; padding: 6px 10px; font-size: 16px;
   touch-action: manipulation; -webkit-user-select: none; user-select: none; }
 #touchbar .rotate { display: flex; gap: 6px; }
+#touchbar[hidden], #touchbar [hidden] { display: none !important; }
 #touchtext { flex: 1 1 100%; min-height: 40px; font-size: 18px; padding: 4px 8px;
   text-transform: uppercase; box-sizing: border-box; }
 `;

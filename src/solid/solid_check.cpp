@@ -1,0 +1,211 @@
+// The closed-mesh check: corners welded through a hash table of positions, then the directed
+// edges sorted by the vertex they leave, and each edge's opposite looked up at its far end.
+#include "solid/solid_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace clayvane {
+namespace {
+
+struct Vector3 {
+  double x, y, z;
+};
+
+Vector3 minus(const SolidVertex& a, const SolidVertex& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+std::string edgeText(std::uint32_t from, std::uint32_t to) {
+  return std::to_string(from) + "-" + std::to_string(to);
+}
+
+constexpr std::uint32_t kNoVertex = ~std::uint32_t{0};
+
+std::uint64_t positionHash(const SolidVertex& v) {
+  // memcpy rather than bit_cast, which the browser toolchain's C++ library lacks; -0 is +0.
+  const auto bits = [](double value) {
+    const double normal = value + 0.0;
+    std::uint64_t out = 0;
+    std::memcpy(&out, &normal, sizeof out);
+    return out;
+  };
+  std::uint64_t h = bits(v.x) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ bits(v.y)) * 0xC2B2AE3D27D4EB4Full;
+  h = (h ^ bits(v.z)) * 0x165667B19E3779F9ull;
+  return h ^ (h >> 29);
+}
+
+bool samePosition(const SolidVertex& a, const SolidVertex& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Each vertex's first vertex at the same stored position.
+void weld(const Solid& mesh, SolidCheckWorkspace& workspace) {
+  const std::size_t count = mesh.vertices.size();
+  std::size_t size = 16;
+  while (size < 2 * count) size *= 2;
+  workspace.positions.assign(size, kNoVertex);
+  workspace.welded.resize(count);
+  const std::size_t mask = size - 1;
+  for (std::size_t v = 0; v < count; ++v) {
+    const SolidVertex& position = mesh.vertices[v];
+    for (std::size_t slot = static_cast<std::size_t>(positionHash(position)) & mask;;
+         slot = (slot + 1) & mask) {
+      const std::uint32_t there = workspace.positions[slot];
+      if (there == kNoVertex) {
+        workspace.positions[slot] = static_cast<std::uint32_t>(v);
+        workspace.welded[v] = static_cast<std::uint32_t>(v);
+        break;
+      }
+      if (samePosition(mesh.vertices[there], position)) {
+        workspace.welded[v] = there;
+        break;
+      }
+    }
+  }
+}
+
+double unitInLastPlace(double value, SolidPrecision precision) {
+  if (value == 0.0) return 0.0;
+  return std::ldexp(1.0, std::ilogb(value) - (precision == SolidPrecision::Float32 ? 23 : 52));
+}
+
+}  // namespace
+
+SolidCheckResult checkSolid(const Solid& mesh, SolidPrecision precision, SolidCheckWorkspace& workspace,
+                          std::string& reason) {
+  constexpr SolidCheckResult kBroken = SolidCheckResult::Broken;
+  const std::size_t vertexCount = mesh.vertices.size();
+  if (mesh.triangles.empty() || mesh.parts.empty()) {
+    reason = "the mesh has no triangles";
+    return kBroken;
+  }
+  double largest = 0.0;
+  for (const SolidVertex& v : mesh.vertices)
+    largest =
+        std::fmax(largest, std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z))));
+  const double ulp = unitInLastPlace(largest, precision);
+  // Twice the smallest area a triangle may have, squared: |cross|^2 against (2 * 16 ulp^2)^2.
+  const double smallestCross = 32.0 * ulp * ulp;
+  const double smallestCrossSquared = smallestCross * smallestCross;
+
+  // Welded by stored position: a vertex may share its position only with a vertex of an
+  // earlier part, on the axis, where two parts touch.
+  weld(mesh, workspace);
+  const std::vector<std::uint32_t>& welded = workspace.welded;
+
+  // Each part's triangles use only the part's own vertices, so no edge joins two parts.
+  std::size_t covered = 0;
+  for (std::size_t p = 0; p < mesh.parts.size(); ++p) {
+    const SolidPart& part = mesh.parts[p];
+    if (part.firstTriangle != covered ||
+        std::size_t{part.firstTriangle} + part.triangleCount > mesh.triangles.size() ||
+        std::size_t{part.firstVertex} + part.vertexCount > vertexCount) {
+      reason = "part " + std::to_string(p + 1) + " does not match the mesh";
+      return kBroken;
+    }
+    covered += part.triangleCount;
+    const std::uint32_t lo = part.firstVertex;
+    const std::uint32_t hi = part.firstVertex + part.vertexCount;
+    for (std::uint32_t v = lo; v < hi; ++v) {
+      const SolidVertex& position = mesh.vertices[v];
+      if (welded[v] != v && (welded[v] >= lo || position.x != 0.0 || position.z != 0.0)) {
+        reason = "vertices " + std::to_string(welded[v]) + " and " + std::to_string(v) +
+                 " are one point in the file";
+        return kBroken;
+      }
+    }
+    double sixVolume = 0.0;
+    const SolidVertex& origin = mesh.vertices[part.firstVertex];
+    for (std::uint32_t t = part.firstTriangle; t < part.firstTriangle + part.triangleCount; ++t) {
+      const SolidTriangle& tri = mesh.triangles[t];
+      for (const std::uint32_t v : {tri.a, tri.b, tri.c}) {
+        if (v < lo || v >= hi) {
+          reason = "triangle " + std::to_string(t) + " uses vertex " + std::to_string(v) +
+                   " of another part";
+          return kBroken;
+        }
+      }
+      const SolidVertex& a = mesh.vertices[tri.a];
+      const SolidVertex& b = mesh.vertices[tri.b];
+      const SolidVertex& c = mesh.vertices[tri.c];
+      const SolidVertex n = triangleNormal(a, b, c);
+      if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) {
+        reason = "triangle " + std::to_string(t) + " has zero area";
+        return SolidCheckResult::TooFine;
+      }
+      if (n.x * n.x + n.y * n.y + n.z * n.z < smallestCrossSquared) {
+        reason = "triangle " + std::to_string(t) + " is a sliver";
+        return SolidCheckResult::TooFine;
+      }
+      // Tetrahedra from the part's first vertex: little cancellation far from the origin.
+      const Vector3 r = minus(a, origin);
+      sixVolume += r.x * n.x + r.y * n.y + r.z * n.z;
+    }
+    if (!(sixVolume > 0.0)) {
+      reason = "part " + std::to_string(p + 1) + " has no positive volume";
+      return kBroken;
+    }
+  }
+  if (covered != mesh.triangles.size()) {
+    reason = "triangles outside every part";
+    return kBroken;
+  }
+
+  // The directed edges grouped by the vertex they leave (a counting sort): every edge must run
+  // once each way, so no vertex leaves twice towards one neighbour and each edge's opposite is
+  // in its far end's group.
+  std::vector<std::uint32_t>& starts = workspace.starts;
+  std::vector<std::uint32_t>& targets = workspace.targets;
+  starts.assign(vertexCount + 1, 0);
+  for (const SolidTriangle& tri : mesh.triangles) {
+    ++starts[welded[tri.a] + 1];
+    ++starts[welded[tri.b] + 1];
+    ++starts[welded[tri.c] + 1];
+  }
+  for (std::size_t v = 0; v < vertexCount; ++v) starts[v + 1] += starts[v];
+  targets.resize(3 * mesh.triangles.size());
+  workspace.filled.assign(starts.begin(), starts.end() - 1);
+  for (const SolidTriangle& tri : mesh.triangles) {
+    const std::uint32_t a = welded[tri.a], b = welded[tri.b], c = welded[tri.c];
+    targets[workspace.filled[a]++] = b;
+    targets[workspace.filled[b]++] = c;
+    targets[workspace.filled[c]++] = a;
+  }
+  // Each group sorted: a repeat is a neighbour, and a look-up a binary search (a pole leaves
+  // towards every vertex of its ring).
+  for (std::size_t v = 0; v < vertexCount; ++v) {
+    std::uint32_t* const first = targets.data() + starts[v];
+    std::uint32_t* const last = targets.data() + starts[v + 1];
+    if (last - first > 16) {
+      std::sort(first, last);
+      continue;
+    }
+    for (std::uint32_t* i = first + (first != last ? 1 : 0); i < last;
+         ++i)  // a ring vertex has six
+      for (std::uint32_t* j = i; j > first && *(j - 1) > *j; --j) std::iter_swap(j - 1, j);
+  }
+  const auto leaves = [&](std::uint32_t from, std::uint32_t to) {
+    return std::binary_search(targets.data() + starts[from], targets.data() + starts[from + 1], to);
+  };
+  for (std::uint32_t from = 0; from < vertexCount; ++from) {
+    for (std::uint32_t i = starts[from]; i < starts[from + 1]; ++i) {
+      const std::uint32_t to = targets[i];
+      if (i > starts[from] && targets[i - 1] == to) {
+        reason = "edge " + edgeText(from, to) + " runs the same way in two triangles";
+        return kBroken;
+      }
+      if (!leaves(to, from)) {
+        reason = "edge " + edgeText(from, to) + " has no triangle on its other side";
+        return kBroken;
+      }
+    }
+  }
+  return SolidCheckResult::Sound;
+}
+
+}  // namespace clayvane
