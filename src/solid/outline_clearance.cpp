@@ -76,8 +76,11 @@ PairFault testPair(const Edge& e, const Edge& f, double clearanceSquared) {
                   std::fmin(squaredDistanceToSegment(c, a, b), squaredDistanceToSegment(d, a, b)));
     return nearest < clearanceSquared ? PairFault::Close : PairFault::None;
   }
-  // Edges of one polygon may share only the vertex between neighbours.
+  // Edges of one polygon may share only the vertex between neighbours, and two parts only a
+  // point of the axis, where they touch.
   if (shared == 2 || (e.part == f.part && !neighbours)) return PairFault::Meet;
+  const P common = ac || ad ? a : b;
+  if (e.part != f.part && common.r != 0.0) return PairFault::Meet;
   const P ownOther = ac || ad ? b : a;
   const P theirOther = ac || bc ? d : c;
   const double first = squaredDistanceToSegment(ownOther, c, d);

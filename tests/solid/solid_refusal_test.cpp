@@ -67,6 +67,16 @@ const RefusalCase kRefusals[] = {
      {{50, 100}, {60, 50}, {0, 100}},
      doubles(),
      "the outline of part 1 crosses or touches itself"},
+    // Found by the fuzzer: parts that meet off the axis share a ring, which the file would
+    // weld into one.
+    {"parts meeting at a ring",
+     {{164, 4}, {141, 201}, {178, 0}, {0, 0}, {0, 10}, {164, 4}, {141, 80}},
+     singles(18),
+     "parts 1 and 2 overlap"},
+    {"cones inside each other",
+     {{100, 0}, {0, 50}, {50, 0}},
+     doubles(),
+     "parts 1 and 2 overlap"},
     {"too large for floats",
      {{100, 50}, {100, 150}},
      singles(18, 1e37),

@@ -53,7 +53,8 @@ void checkDecoding(std::span<const std::uint8_t> bytes, const ShapeDecodeResult&
 
 // The world of n vertices: its line count, CR LF line ends, lines within the text limit, and
 // the same text as the window program's line-by-line writer.
-void checkWorld(std::span<const std::uint8_t> bytes, int n) {
+void checkWorld(std::span<const std::uint8_t> bytes, const Profile& profile) {
+  const int n = profile.count;
   std::string text;
   std::string reason;
   const bool made = appendWorldText(bytes, text, reason);
@@ -75,8 +76,11 @@ void checkWorld(std::span<const std::uint8_t> bytes, int n) {
   const std::size_t count = static_cast<std::size_t>(n);
   require(lines == 25 + 18 * count + 4 + 18 * (count - 1) + 3);
 
+  // The program's own way: the grid of the profile, then the world's lines.
+  MeshBuffer grid;
+  buildExportGrid(profile, grid);
   std::string program;
-  writeVrmlLines(shapeStore.mesh, n, [&program](std::string_view line) {
+  writeVrmlLines(grid, n, [&program](std::string_view line) {
     program.append(line);
     program.append("\r\n");
   });
@@ -122,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ShapeDecodeResult decoded = decodeShapeFile(bytes);
   checkDecoding(bytes, decoded);
   if (decoded.ok) {
-    checkWorld(bytes, decoded.profile.count);
+    checkWorld(bytes, decoded.profile);
     checkMeshes(decoded.profile, size);
   }
   checkPixelProfile(bytes);
