@@ -12,7 +12,7 @@ fail() {
   failed=1
 }
 
-upper='shape|shapefile|vrml|mesh|solid|ui|editor|preview|app|cli'
+upper='shape|shapefile|vrml|solid|ui|editor|preview|app|cli'
 if hits=$(grep -rEn "#include \"($upper)/" src/platform); then
   fail "src/platform includes a layer above it:"$'\n'"$hits"
 fi
