@@ -1,6 +1,8 @@
-// The file panel and quick input: .POT files added from the computer (valid, too short, too
-// large, a long name offered as an 8.3 one, an existing name kept unless confirmed), the
-// download link's bytes, and a press and release within one frame taken by a menu.
+// The file panel and quick input: the program writes nothing but its folder; a .POT file added
+// from the computer is listed, is in the program's file picker and loads, and its download
+// link gives the same bytes; a long name is offered as an 8.3 one; an existing name is kept
+// unless confirmed; and a press and release within one frame is taken by a menu. (What an
+// added file must be: uploads.test.js; storage failures: storage.test.js.)
 'use strict';
 
 const test = require('node:test');
@@ -9,26 +11,9 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const h = require('./harness.js');
+const { VASE, listed, driveNames, ...d } = require('./drive-helpers.js');
 
-const VASE = fs.readFileSync(path.resolve(__dirname, '../../examples/SAMPLE.POT'));
-
-async function upload(page, name, bytes) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'clayvane-upload-'));
-  const file = path.join(dir, name);
-  fs.writeFileSync(file, bytes);
-  const before = await page.evaluate(() => document.getElementById('message').textContent);
-  const input = await page.$('#upload');
-  await input.uploadFile(file);
-  await page.waitForFunction((b) => document.getElementById('message').textContent !== b,
-    { timeout: 5000 }, before);
-  fs.rmSync(dir, { recursive: true, force: true });
-  return page.evaluate(() => document.getElementById('message').textContent);
-}
-
-const listed = (page) => page.evaluate(() =>
-  Array.from(document.querySelectorAll('#files a[data-file]')).map((a) => a.dataset.file));
-const driveNames = (page) => page.evaluate(() =>
-  Module.FS.readdir('/CLAYVANE').filter((n) => n !== '.' && n !== '..').sort());
+const upload = (page, name, bytes) => d.upload(page, { [name]: bytes });
 
 test('the file panel in chromium', async (t) => {
   const { server, url } = await h.servePage();
@@ -58,21 +43,9 @@ test('the file panel in chromium', async (t) => {
       '/CLAYVANE/X.POT': 'written' });
   });
 
-  await t.test('an 18-byte file is refused and changes nothing', async () => {
-    const message = await upload(page, 'SHORT.POT', VASE.subarray(0, 18));
-    assert.match(message, /refused: not a valid shape file/);
-    assert.deepStrictEqual(await driveNames(page), []);
-  });
-
-  await t.test('a file over 1 MB is refused', async () => {
-    const message = await upload(page, 'BIG.POT', Buffer.alloc(1024 * 1024 + 1));
-    assert.match(message, /refused: larger than 1 MB/);
-    assert.deepStrictEqual(await driveNames(page), []);
-  });
-
   await t.test('a valid shape file is added, listed, and downloads as the same bytes', async () => {
     const message = await upload(page, 'VASE.POT', VASE);
-    assert.match(message, /VASE.POT added/);
+    assert.strictEqual(message, 'VASE.POT added.');
     assert.deepStrictEqual(await listed(page), ['VASE.POT']);
     assert.ok((await h.driveFile(page, 'VASE.POT')).equals(VASE));
     // It is in the program's own folder, where its file picker looks.
@@ -92,16 +65,16 @@ test('the file panel in chromium', async (t) => {
 
   await t.test('a name that is not 8.3 is offered as one; an existing name is kept unless confirmed', async () => {
     answers.push(true);  // take the offered name
-    assert.match(await upload(page, 'my tall vase.pot', VASE), /MYTALLVA.POT added/);
+    assert.strictEqual(await upload(page, 'my tall vase.pot', VASE), 'MYTALLVA.POT added.');
     assert.deepStrictEqual(await listed(page), ['MYTALLVA.POT', 'VASE.POT']);
 
     const other = Buffer.from(VASE);
     other[other.length - 1] ^= 1;  // still a valid shape, other bytes
     answers.push(false);  // do not replace
-    assert.match(await upload(page, 'VASE.POT', other), /Nothing added/);
+    assert.strictEqual(await upload(page, 'VASE.POT', other), 'VASE.POT: nothing added.');
     assert.ok((await h.driveFile(page, 'VASE.POT')).equals(VASE));
     answers.push(true);  // replace
-    assert.match(await upload(page, 'VASE.POT', other), /VASE.POT added/);
+    assert.strictEqual(await upload(page, 'VASE.POT', other), 'VASE.POT added.');
     assert.ok((await h.driveFile(page, 'VASE.POT')).equals(other));
   });
   await t.test('the added file is in the program\'s file picker and loads', async () => {
@@ -114,36 +87,6 @@ test('the file panel in chromium', async (t) => {
   });
   await page.close();
   await context.close();
-
-  await t.test('a write the storage refuses fails with the program\'s message and is gone after a reload', async () => {
-    const ctx = await browser.createBrowserContext();
-    const p = await h.openPage(ctx, url);
-    try {
-      // The storage refuses every write from now on (loading still works).
-      await p.evaluate(() => {
-        const syncfs = Module.FS.syncfs;
-        Module.FS.syncfs = (populate, done) => {
-          if (populate === true) return syncfs.call(Module.FS, populate, done);
-          setTimeout(() => done(new Error('QuotaExceededError')), 0);
-        };
-      });
-      // Draw the vase, then FILE, Save, VASE: "Fail to write VASE.POT !". The replay program
-      // gives that message for a read-only VASE.POT, which it takes for absent, as the page
-      // takes a drive without it.
-      const lines = fs.readFileSync(path.resolve(__dirname, '../../examples/vase.replay'), 'utf8')
-        .split('\n').filter((l) => !l.startsWith('shot'));
-      const end = lines.indexOf('# FILE menu: Export WRL, then close the message with its Ok! button.');
-      const script = lines.slice(0, end).join('\n') + '\nshot failed.png\n';
-      const native = await h.replayAndCompare(p, script, { 'VASE.POT': VASE }, 'refused', ['VASE.POT']);
-      assert.deepStrictEqual(native.shots, ['failed.png']);
-    } finally {
-      await p.close();
-    }
-    const again = await h.openPage(ctx, url);
-    assert.deepStrictEqual(await driveNames(again), []);
-    await again.close();
-    await ctx.close();
-  });
 
   await t.test('a press and release within one frame on a menu item is taken', async () => {
     const ctx = await browser.createBrowserContext();
@@ -167,9 +110,10 @@ test('the file panel in chromium', async (t) => {
     // Both events in one task: the program sees them in the same frame.
     await p.evaluate((x, y) => {
       const c = document.getElementById('canvas');
-      const init = { clientX: x, clientY: y, button: 0, bubbles: true };
-      c.dispatchEvent(new MouseEvent('mousedown', { ...init, buttons: 1 }));
-      c.dispatchEvent(new MouseEvent('mouseup', { ...init, buttons: 0 }));
+      const init = { clientX: x, clientY: y, button: 0, bubbles: true, pointerId: 1,
+        pointerType: 'mouse', isPrimary: true };
+      c.dispatchEvent(new PointerEvent('pointerdown', { ...init, buttons: 1 }));
+      c.dispatchEvent(new PointerEvent('pointerup', { ...init, buttons: 0 }));
     }, fx, fy);
     await h.settle(p, 80);
     assert.strictEqual(await rowHasText(), true, 'the FILE menu is open');

@@ -97,7 +97,7 @@ async function clickMesh(page, context, name, format, choices = {}, quietMs = 0)
     browserContextId: context.id });
   await setOptions(page, choices);
   await page.evaluate(() => { document.getElementById('message').textContent = ''; });
-  await page.click(`#files a[data-shape="${name}"][data-format="${format}"]`);
+  await page.click(`#files button[data-shape="${name}"][data-format="${format}"]`);
   await page.waitForFunction(() => document.getElementById('message').textContent !== '',
     { timeout: 10000 });
   const message = await page.evaluate(() => document.getElementById('message').textContent);
@@ -153,7 +153,7 @@ test('mesh downloads in chromium', async (t) => {
   await upload(page, 'POINT.POT', POINT);
 
   await t.test('each .POT offers STL, OBJ and glb; the options start as the tool\'s defaults', async () => {
-    const links = await page.evaluate(() => Array.from(document.querySelectorAll('#files a.mesh'))
+    const links = await page.evaluate(() => Array.from(document.querySelectorAll('#files .mesh'))
       .map((a) => `${a.dataset.shape} ${a.dataset.format} ${a.textContent}`));
     assert.deepStrictEqual(links, ['ONE.POT stl STL', 'ONE.POT obj OBJ', 'ONE.POT glb glb',
       'POINT.POT stl STL', 'POINT.POT obj OBJ', 'POINT.POT glb glb',

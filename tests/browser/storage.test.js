@@ -32,10 +32,12 @@ function native(script, files = {}, readOnly = []) {
 
 // Opens a tab in context without waiting for the program: with navigator.locks removed before
 // the page's scripts run when noLocks, and with more of the page's setup when given.
-async function openTab(context, url, { noLocks = false, setup = null } = {}) {
+async function openTab(context, url, { noLocks = false, setup = null, leave = true } = {}) {
   const page = await context.newPage();
   page.clayvaneErrors = [];
   page.on('pageerror', (e) => page.clayvaneErrors.push(e.message));
+  // Asked before leaving with a profile not saved: leave, unless the test answers itself.
+  if (leave) page.on('dialog', (dialog) => dialog.type() === 'beforeunload' && dialog.accept());
   if (noLocks) await page.evaluateOnNewDocument(() => { delete Navigator.prototype.locks; });
   if (setup) await page.evaluateOnNewDocument(setup);
   await page.goto(url);
@@ -257,6 +259,8 @@ test('drive C:\'s storage in chromium', async (t) => {
     }));
     assert.deepStrictEqual(refusedSizes, [16384, 2048, 256, 32, 4, 1]);
     await saveFails(page, 'quota');
+    assert.strictEqual(await d.messageText(page), 'VASE.POT could not be stored: the browser\'s storage for ' +
+      'this page is full: delete files you no longer need, or free space on the computer.');
     await olderFilesKept(page, older, 'quota');
     await reload(page);
     await olderFilesKept(page, older, 'quota, reloaded');
@@ -281,6 +285,7 @@ test('drive C:\'s storage in chromium', async (t) => {
 
   // The storage failing as it may: each patch of the page's IndexedDB makes every later write
   // fail that way.
+  // The kind, the patch, and why the panel says the file could not be stored.
   const failures = [
     ['an aborted transaction', () => {
       const put = IDBObjectStore.prototype.put;
@@ -289,25 +294,25 @@ test('drive C:\'s storage in chromium', async (t) => {
         this.transaction.abort();
         return request;
       };
-    }],
+    }, 'the browser\'s storage refused it (AbortError)'],
     ['a request that fails', () => {
       // The file's key is taken: the request fails with a ConstraintError.
       IDBObjectStore.prototype.put = IDBObjectStore.prototype.add;
-    }],
+    }, 'the browser\'s storage refused it (ConstraintError)'],
     ['a closed database', () => {
       const transaction = IDBDatabase.prototype.transaction;
       IDBDatabase.prototype.transaction = function (...args) {
         this.close();
         return transaction.apply(this, args);
       };
-    }],
+    }, 'the browser\'s storage was closed'],
     ['a storage that never answers', () => {
       const request = () => ({});
       const store = { get: request, put: request, delete: request, add: request, openCursor: request };
       IDBDatabase.prototype.transaction = () => ({ objectStore: () => store, abort: () => {} });
-    }],
+    }, 'the browser\'s storage did not answer in time'],
   ];
-  for (const [kind, patch] of failures) {
+  for (const [kind, patch, why] of failures) {
     await t.test(`${kind} fails the Save within 2 s; the program goes on; the older file stays`, async () => {
       const context = await browser.createBrowserContext();
       const page = await openTab(context, url);
@@ -319,8 +324,10 @@ test('drive C:\'s storage in chromium', async (t) => {
       // The storage as another page of the site reads it.
       const reader = await context.newPage();
       await reader.goto(url + 'common.js');
+      await page.bringToFront();
       await page.evaluate(patch);
       await saveFails(page, kind);
+      assert.strictEqual(await d.messageText(page), `VASE.POT could not be stored: ${why}.`);
       await olderFilesKept(page, older, kind, reader);
       assert.deepStrictEqual(page.clayvaneErrors, []);
       await page.reload();
@@ -355,7 +362,7 @@ test('drive C:\'s storage in chromium', async (t) => {
 
   await t.test('leaving the page asks first exactly while the profile differs from the one last saved or loaded', async () => {
     const context = await browser.createBrowserContext();
-    const page = await openTab(context, url);
+    const page = await openTab(context, url, { leave: false });
     await started(page);
     await page.focus('#canvas');
     await h.settle(page);
@@ -383,6 +390,10 @@ test('drive C:\'s storage in chromium', async (t) => {
     await page.reload({ timeout: 3000 }).catch(() => {});
     assert.deepStrictEqual(dialogs, ['beforeunload']);
     assert.strictEqual(await page.evaluate(() => window.stayed), true);
+    // Once the program has ended there is nothing left to save.
+    await h.replayInBrowser(page, d.script('press right', 'release'), async () => {});
+    await d.quit(page, h);
+    assert.strictEqual(await asks(), false, 'after Quit');
     await context.close();
   });
 });

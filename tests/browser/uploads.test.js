@@ -230,6 +230,28 @@ test('files added to drive C:', async (t) => {
     assert.deepStrictEqual(native.shots, ['picker.png']);
   });
 
+  await t.test('a file the program saved over is gone for the program once deleted', async () => {
+    await page.reload();
+    await page.waitForFunction(() => (window.clayvanePresents || 0) >= 1);
+    await page.focus('#canvas');
+    await h.settle(page);
+    // Saved over B.POT (the overwrite answered Yes), then deleted in the panel.
+    await h.replayInBrowser(page, d.script(d.START, d.DRAW_VASE, d.FILE_MENU, d.saveAs('B'), 'click 280 111'),
+      async () => {});
+    assert.ok(!(await h.driveFile(page, 'B.POT')).equals(THIRTEEN.subarray(0, 48)));
+    dialogs.answers.push(true);
+    await page.click('#files button[data-delete="B.POT"]');
+    await page.waitForFunction(() => document.getElementById('message').textContent === 'B.POT deleted.');
+    dialogs.seen.splice(0);
+    assert.deepStrictEqual(await page.evaluate(() => {
+      const found = Module.FS.analyzePath('/CLAYVANE/B.POT');
+      let opened = false;
+      try { Module.FS.close(Module.FS.open('/CLAYVANE/B.POT', 'r')); opened = true; } catch (e) { /* gone */ }
+      return { exists: found.exists, opened };
+    }), { exists: false, opened: false });
+    assert.ok(!('B.POT' in (await d.storedFiles(page))));
+  });
+
   await t.test('the panel of an ended program stores and deletes nothing', async () => {
     await page.reload();
     await page.waitForFunction(() => (window.clayvanePresents || 0) >= 1);
@@ -239,9 +261,9 @@ test('files added to drive C:', async (t) => {
     assert.strictEqual(await d.upload(page, { 'LATE.POT': VASE }),
       'LATE.POT is not added: CLAYVANE 3D has ended in this tab.');
     dialogs.answers.push(true);
-    await page.evaluate(() => document.querySelector('#files button[data-delete="B.POT"]').click());
-    await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('B.POT'));
-    assert.strictEqual(await d.messageText(page), 'B.POT is not deleted: CLAYVANE 3D has ended in this tab.');
+    await page.evaluate(() => document.querySelector('#files button[data-delete="VASE.POT"]').click());
+    await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('VASE.POT'));
+    assert.strictEqual(await d.messageText(page), 'VASE.POT is not deleted: CLAYVANE 3D has ended in this tab.');
     assert.deepStrictEqual(await d.storedFiles(page), before);
   });
   assert.deepStrictEqual(page.clayvaneErrors, []);

@@ -143,6 +143,18 @@ mergeInto(LibraryManager.library, {
   clayvane_js_mount: function (path) {
     var folder = UTF8ToString(path);
     return Asyncify.handleSleep(function (wakeUp) {
+      // A rename over a file leaves the file it replaced in the file system's name table,
+      // where it comes back once the new file is removed: listed nowhere, yet found by name.
+      // Every write of the program ends in such a rename.
+      var rename = FS.rename;
+      FS.rename = function (oldPath, newPath) {
+        var replaced = null;
+        try {
+          replaced = FS.lookupPath(newPath).node;
+        } catch (error) { /* nothing there */ }
+        rename(oldPath, newPath);
+        if (replaced && FS.lookupPath(newPath).node !== replaced) FS.hashRemoveNode(replaced);
+      };
       var loaded;
       try {
         loaded = ClayvaneStorage().load(folder, ClayvaneDriveFS);

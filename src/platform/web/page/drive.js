@@ -20,7 +20,7 @@
     #files { list-style: none; margin: 0 0 8px; padding: 0; }
     #files li { margin: 0 0 8px; }
     #files .file-info { display: block; font-size: 12px; color: #b0b0b0; }
-    #files button { font-size: 12px; padding: 2px 8px; min-height: 24px; margin: 2px 4px 0 0; }
+    #files button { font-size: 12px; padding: 4px 10px; min-height: 32px; margin: 4px 4px 0 0; }
     #files .empty { color: #b0b0b0; }
     #dropzone { border: 2px dashed #606060; border-radius: 6px; padding: 8px; margin: 8px 0; }
     #dropzone p { margin: 4px 0 0; font-size: 12px; color: #b0b0b0; }
@@ -54,7 +54,8 @@
   function sizeText(bytes) {
     if (bytes < 1024) return bytes === 1 ? '1 byte' : bytes + ' bytes';
     if (bytes < 1024 * 1024) return (bytes / 1024).toFixed(1) + ' KB';
-    return (bytes / 1024 / 1024).toFixed(1) + ' MB';
+    if (bytes < 1024 * 1024 * 1024) return (bytes / 1024 / 1024).toFixed(1) + ' MB';
+    return (bytes / 1024 / 1024 / 1024).toFixed(1) + ' GB';
   }
 
   const two = (n) => String(n).padStart(2, '0');
@@ -122,7 +123,7 @@
       item.appendChild(remove);
       list.appendChild(item);
     }
-    if (names.length === 0) {
+    if (names.length === 0 && page.storage.loaded()) {
       const item = document.createElement('li');
       item.className = 'empty';
       item.textContent = 'No files yet: save a profile, or add a .POT file below.';
@@ -215,7 +216,9 @@
   // Why the storage did not take a change, for the panel's messages.
   function storageReason(reason) {
     switch (reason) {
-      case 'QuotaExceededError': return 'the browser\'s storage for this page is full';
+      case 'QuotaExceededError':
+        return 'the browser\'s storage for this page is full: delete files you no longer need, ' +
+          'or free space on the computer';
       case 'lost': return 'another tab of this browser has drive C: now';
       case 'released': return 'this tab no longer has drive C:';
       case 'timeout': return 'the browser\'s storage did not answer in time';
@@ -223,6 +226,12 @@
       default: return 'the browser\'s storage refused it (' + reason + ')';
     }
   }
+
+  // A write of the program that the storage did not take: the program says "Fail to write",
+  // the panel says why.
+  page.storageFailed = (names, reason) => {
+    say(names.join(', ') + ' could not be stored: ' + storageReason(reason) + '.');
+  };
 
   // Why the panel may not change the drive now, or '' when it may.
   function cannotChange() {
@@ -395,6 +404,10 @@
   (page.listeners.profileChanged = page.listeners.profileChanged || []).push((differs) => {
     window.onbeforeunload = differs && !page.ended ? askBeforeLeaving : null;
   });
+  // Once the program has ended nothing more can be saved here.
+  (page.listeners.driveReleased = page.listeners.driveReleased || []).push(() => {
+    window.onbeforeunload = null;
+  });
 
   // ---- the panel ----
 
@@ -419,7 +432,10 @@
 
   page.installPanel = function installPanel() {
     if (window.Module) window.Module.clayvaneStorage = page.storage;
-    document.getElementById('files').setAttribute('aria-label', 'Files on drive C:');
+    const list = document.getElementById('files');
+    // A list without bullets is still read as a list.
+    list.setAttribute('role', 'list');
+    list.setAttribute('aria-label', 'Files on drive C:');
     for (const input of document.querySelectorAll('#mesh-options input[type="radio"]'))
       input.addEventListener('change', updateMeshOptions);
     updateMeshOptions();

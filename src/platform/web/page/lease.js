@@ -92,13 +92,15 @@
     return opening;
   }
 
-  // Runs body(store, tx, finish) in a readwrite transaction; resolves { ok, reason } once the
-  // transaction completes, aborts or is given up at the deadline. body calls finish(reason) to
-  // abort with that reason. late(ok) is called when the transaction ends after the answer.
+  // Runs body(store, tx, finish) in a transaction of the files' store; resolves { ok, reason }
+  // once the transaction completes, aborts or is given up at the deadline (reason 'timeout').
+  // body calls finish(reason) to abort with that reason. late(ok) is called when a transaction
+  // that was given up ends after all.
   function transact(mode, deadline, body, late) {
     return new Promise((resolve) => {
       let answered = false;
       let abortReason = null;
+      let pending = null;
       const answer = (ok, reason) => {
         if (answered) return false;
         answered = true;
@@ -112,7 +114,6 @@
         }
         answer(false, 'timeout');
       }, Math.max(0, deadline - Date.now()));
-      let pending = null;
       database(Math.max(1, deadline - Date.now())).then((connection) => {
         if (answered) return;
         let tx;
@@ -130,10 +131,14 @@
           const reason = abortReason || (tx.error && tx.error.name) || 'AbortError';
           if (!answer(false, reason) && late) late(false);
         };
-        tx.onerror = (e) => { e.preventDefault(); try { tx.abort(); } catch (err) { /* ending */ } };
         const finish = (reason) => {
-          abortReason = reason;
+          if (!abortReason) abortReason = reason;
           try { tx.abort(); } catch (e) { /* ending */ }
+        };
+        // A request that fails ends the transaction with its own reason.
+        tx.onerror = (e) => {
+          e.preventDefault();
+          finish((e.target && e.target.error && e.target.error.name) || 'Error');
         };
         try {
           body(tx.objectStore(STORE), tx, finish);
@@ -209,13 +214,10 @@
     const files = localFiles();
     for (const [name, file] of files) {
       const known = stored.get(name);
-      if (known && known.timestamp === file.timestamp && known.mode === file.mode) {
-        const contents = FS().readFile(pathOf(name));
-        if (sameBytes(contents, known.contents)) continue;
-        puts.push([name, { timestamp: file.timestamp, mode: file.mode, contents }]);
-        continue;
-      }
-      puts.push([name, { timestamp: file.timestamp, mode: file.mode, contents: FS().readFile(pathOf(name)) }]);
+      const contents = FS().readFile(pathOf(name));
+      if (known && known.timestamp === file.timestamp && known.mode === file.mode &&
+          sameBytes(contents, known.contents)) continue;
+      puts.push([name, { timestamp: file.timestamp, mode: file.mode, contents }]);
     }
     for (const name of stored.keys()) if (!files.has(name)) deletes.push(name);
     return { puts, deletes };
@@ -267,7 +269,7 @@
       }
       if (result.ok) apply(); else restore();
       if (result.reason === 'lost') driveLost();
-      if (result.ok) page.storageChanged && page.storageChanged();
+      if (result.ok && page.storageChanged) page.storageChanged();
       return result;
     });
   }
@@ -305,7 +307,8 @@
       for (const [key, value] of records) {
         if (typeof key !== 'string' || !key.startsWith(folder + '/') || !value || !value.timestamp) continue;
         const name = key.slice(folder.length + 1);
-        if (name.includes('/') || !FS().isFile(value.mode) || !(value.contents instanceof Uint8Array)) continue;
+        // A temporary file of a write that never ended is no file of the drive.
+        if (name.includes('/') || name.startsWith(TEMPORARY_PREFIX) || !FS().isFile(value.mode) || !(value.contents instanceof Uint8Array)) continue;
         const entry = { timestamp: value.timestamp.getTime(), mode: value.mode, contents: value.contents };
         placeLocal(name, entry);
         stored.set(name, entry);
@@ -317,7 +320,11 @@
     // Stores what the program changed in the folder; resolves true once the storage holds it.
     async store() {
       if (folder === null) return true;
-      const result = await commit(folderChanges(), Date.now() + WRITE_MS);
+      const changes = folderChanges();
+      const result = await commit(changes, Date.now() + WRITE_MS);
+      if (!result.ok && page.storageFailed) {
+        page.storageFailed(changes.puts.map(([name]) => name).concat(changes.deletes), result.reason);
+      }
       return result.ok;
     },
     // Stores a file under name, then puts it in the folder; resolves { ok, reason }.
@@ -329,12 +336,6 @@
     // Removes a file from the store, then from the folder; resolves { ok, reason }.
     remove(name) {
       return commit({ puts: [], deletes: [name] }, Date.now() + WRITE_MS);
-    },
-    // The stored files: name to { timestamp, size }.
-    files() {
-      const files = new Map();
-      for (const [name, entry] of stored) files.set(name, { timestamp: entry.timestamp, size: entry.contents.length });
-      return files;
     },
     // Whether this tab may write the drive now, and whether its files were loaded.
     holds: () => lease.held,
@@ -438,6 +439,7 @@
     const held = lease.held;
     lease.held = false;
     lease.released = true;
+    for (const listener of (page.listeners && page.listeners.driveReleased) || []) listener();
     if (lease.mode === 'lock') {
       if (lease.unlock) lease.unlock();
       lease.unlock = null;
