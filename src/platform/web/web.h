@@ -18,7 +18,8 @@
 //      profile differing from the one saved; the page's touch bar and its leaving question
 //      follow them.
 //  [X] Files: a completed write counts once the storage holds it (synced after its rename);
-//      a failed sync fails the write. Outside the stored folder the page's file system is
+//      a write the storage refuses, aborts or does not answer within 1.5 s fails, and the
+//      folder gets the stored file back. Outside the stored folder the page's file system is
 //      read-only (drive C:'s root still lists the browser runtime's dev and proc folders).
 // Does not provide: screenshots, palette changes, a full-screen toggle.
 #pragma once
