@@ -146,3 +146,8 @@ extern "C" const WebMeshResult* clayvane_web_mesh(const std::uint8_t* bytes, int
     return refuse(*state, input, std::string("the mesh could not be made: ") + error.what());
   }
 }
+
+// The program's own sector count, which the page's fixed-segments box starts at.
+extern "C" int clayvane_web_world_sectors() {
+  return kWorldSectors;
+}

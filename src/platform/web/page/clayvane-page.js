@@ -179,7 +179,12 @@
         Module.FS.syncfs(false, () => page.releaseDrive());
         showNotice(['CLAYVANE 3D has ended.'], 'Start CLAYVANE 3D again');
       },
-      onRuntimeInitialized: () => { page.listFiles(); },
+      onRuntimeInitialized: () => {
+        // The fixed-segments box starts at the program's own sector count.
+        const segments = document.getElementById('segments');
+        if (segments.value === '') segments.value = String(Module._clayvane_web_world_sectors());
+        page.listFiles();
+      },
       onSleep: () => { window.clayvaneSleeps = (window.clayvaneSleeps || 0) + 1; },
       onPresent: () => {
         window.clayvanePresents = (window.clayvanePresents || 0) + 1;
