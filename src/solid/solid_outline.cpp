@@ -32,7 +32,7 @@ bool fits(double scaled, SolidPrecision precision) {
 
 const char* numbersName(SolidPrecision precision) {
   return precision == SolidPrecision::Float32 ? "the file's 32-bit floats"
-                                             : "the range 1e-100 to 1e100";
+                                              : "the range 1e-100 to 1e100";
 }
 
 std::string numberText(double value) {
@@ -68,55 +68,6 @@ bool ringsMeet(const OutlinePoint& p, const OutlinePoint& q, const SectorTable& 
   return false;
 }
 
-double orient(const OutlinePoint& a, const OutlinePoint& b, const OutlinePoint& c) {
-  return (b.r - a.r) * (c.h - a.h) - (b.h - a.h) * (c.r - a.r);
-}
-
-int sign(double v) {
-  return (v > 0.0) - (v < 0.0);
-}
-
-// p, known to be on the line through a and b, lies within the segment ab.
-bool withinBox(const OutlinePoint& a, const OutlinePoint& b, const OutlinePoint& p) {
-  return std::fmin(a.r, b.r) <= p.r && p.r <= std::fmax(a.r, b.r) && std::fmin(a.h, b.h) <= p.h &&
-         p.h <= std::fmax(a.h, b.h);
-}
-
-// The closed segments ab and cd have a point in common.
-bool segmentsMeet(const OutlinePoint& a, const OutlinePoint& b, const OutlinePoint& c,
-                  const OutlinePoint& d) {
-  const int o1 = sign(orient(a, b, c));
-  const int o2 = sign(orient(a, b, d));
-  const int o3 = sign(orient(c, d, a));
-  const int o4 = sign(orient(c, d, b));
-  if (o1 != o2 && o3 != o4) return true;
-  return (o1 == 0 && withinBox(a, b, c)) || (o2 == 0 && withinBox(a, b, d)) ||
-         (o3 == 0 && withinBox(c, d, a)) || (o4 == 0 && withinBox(c, d, b));
-}
-
-// The closed polygon of a part: the cap centre of an off-axis first point, the chain, the cap
-// centre of an off-axis last point; it closes along the axis.
-struct Polygon {
-  std::array<OutlinePoint, MaxProfileVertices + 2> points{};
-  int count = 0;
-};
-
-// Only for chains of drawn vertices, which are short.
-Polygon polygonOf(std::span<const OutlinePoint> part) {
-  Polygon polygon;
-  const OutlinePoint& first = part.front();
-  const OutlinePoint& last = part.back();
-  auto add = [&polygon](const OutlinePoint& p) {
-    polygon.points[static_cast<std::size_t>(polygon.count++)] = p;
-  };
-  if (first.r != 0.0) add({0.0, first.h});
-  for (const OutlinePoint& p : part) add(p);
-  if (last.r != 0.0) add({0.0, last.h});
-  return polygon;
-}
-
-// Twice the signed area of the part's polygon: its chain closed by the caps and the axis, whose
-// points have r = 0 and add nothing but the chain's ends' terms.
 // Summed in the polygon's order: the first cap's edge, the chain, the last cap's edge.
 double twiceSignedArea(std::span<const OutlinePoint> part) {
   const OutlinePoint& first = part.front();
@@ -129,38 +80,13 @@ double twiceSignedArea(std::span<const OutlinePoint> part) {
   return twice;
 }
 
-// No two edges meet except neighbours at their shared end, and no edge has zero length.
-bool isSimple(const Polygon& polygon) {
-  const int n = polygon.count;
-  auto at = [&polygon, n](int i) -> const OutlinePoint& {
-    return polygon.points[static_cast<std::size_t>(((i % n) + n) % n)];
-  };
-  for (int i = 0; i < n; ++i) {
-    const OutlinePoint& a = at(i);
-    const OutlinePoint& b = at(i + 1);
-    if (a.r == b.r && a.h == b.h) return false;
-    // A neighbour that turns straight back runs along this edge.
-    const OutlinePoint& c = at(i + 2);
-    if (orient(a, b, c) == 0.0 && (a.r - b.r) * (c.r - b.r) + (a.h - b.h) * (c.h - b.h) > 0.0)
-      return false;
-  }
-  for (int i = 0; i < n; ++i) {
-    for (int j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1) continue;  // neighbours across the closing edge
-      if (segmentsMeet(at(i), at(i + 1), at(j), at(j + 1))) return false;
-    }
-  }
-  return true;
-}
-
 // Reverses the points of a part in place.
 void reverseRange(std::vector<OutlinePoint>& points, std::size_t first, std::size_t count) {
   std::reverse(points.begin() + static_cast<std::ptrdiff_t>(first),
                points.begin() + static_cast<std::ptrdiff_t>(first + count));
 }
 
-bool addPart(Outline& outline, std::span<const OutlinePoint> points, bool checkSimple,
-             std::string& reason) {
+bool addPart(Outline& outline, std::span<const OutlinePoint> points, std::string& reason) {
   bool offAxis = false;
   for (const OutlinePoint& p : points) offAxis = offAxis || p.r != 0.0;
   if (!offAxis) return true;  // a run along the axis turns into nothing
@@ -174,10 +100,6 @@ bool addPart(Outline& outline, std::span<const OutlinePoint> points, bool checkS
     return false;
   }
   if (area < 0.0) reverseRange(outline.points, first, points.size());
-  if (checkSimple && !isSimple(polygonOf(outline.part(number - 1)))) {
-    reason = "the outline of part " + std::to_string(number) + " crosses or touches itself";
-    return false;
-  }
   return true;
 }
 
@@ -390,7 +312,7 @@ bool buildOutline(const Profile& profile, const SolidBuildOptions& options, Sect
   const auto split = [&](std::size_t end) {
     const std::size_t partsBefore = outline.parts.size();
     if (!addPart(outline, std::span<const OutlinePoint>(points).subspan(start, end - start + 1),
-                 !options.smooth, reason))
+                 reason))
       return false;
     const bool added = outline.parts.size() > partsBefore;
     if (added && previousEndedAt && points[start].r == 0.0)

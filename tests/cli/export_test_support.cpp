@@ -44,6 +44,10 @@ void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 }
 
 Profile profileOf(std::initializer_list<std::pair<double, double>> vertices) {
+  return profileFrom(std::vector<std::pair<double, double>>(vertices));
+}
+
+Profile profileFrom(const std::vector<std::pair<double, double>>& vertices) {
   Profile profile;
   for (const auto& [x, y] : vertices) {
     profile.vertices[static_cast<std::size_t>(profile.count)] = {x, y};

@@ -33,6 +33,8 @@ void writeFile(const fs::path& path, const std::string& bytes);
 void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes);
 
 Profile profileOf(std::initializer_list<std::pair<double, double>> vertices);
+// The profile of the given (x, y) vertices, in order.
+Profile profileFrom(const std::vector<std::pair<double, double>>& vertices);
 // A profile of count vertices with whole-number coordinates that differ from vertex to vertex.
 Profile steppedProfile(int count);
 

@@ -22,13 +22,6 @@ using Points = std::vector<std::pair<double, double>>;
 // A pixel of the 640 x 350 screen shown at 4:3.
 constexpr double kRowAspect = 48.0 / 35.0;
 
-Profile profileFrom(const Points& points) {
-  Profile profile;
-  for (const auto& [x, y] : points)
-    profile.vertices[static_cast<std::size_t>(profile.count++)] = {x, y};
-  return profile;
-}
-
 struct SolidCase {
   const char* file;
   Points points;  // without repeats, for the reference

@@ -19,13 +19,6 @@ using Points = std::vector<std::pair<double, double>>;
 
 constexpr double kRowAspect = 48.0 / 35.0;
 
-Profile profileFrom(const Points& points) {
-  Profile profile;
-  for (const auto& [x, y] : points)
-    profile.vertices[static_cast<std::size_t>(profile.count++)] = {x, y};
-  return profile;
-}
-
 // The angle from vertical, in degrees, of a face rising dh while it runs dr out or in.
 double fromVertical(double dr, double dh) {
   return std::atan(dr / dh) * 180.0 / M_PI;

@@ -20,13 +20,6 @@ using Points = std::vector<std::pair<double, double>>;
 
 constexpr double kRowAspect = 48.0 / 35.0;
 
-Profile profileFrom(const Points& points) {
-  Profile profile;
-  for (const auto& [x, y] : points)
-    profile.vertices[static_cast<std::size_t>(profile.count++)] = {x, y};
-  return profile;
-}
-
 // The lip, turns of 43, 14, 47 and 42 degrees, the foot.
 const Points kVase = {{100, 30}, {41, 93}, {54, 158}, {91, 225}, {54, 282}, {74, 330}};
 

@@ -21,13 +21,6 @@ namespace {
 using MeshNumbersTest = TempDirTest;
 using Points = std::vector<std::pair<double, double>>;
 
-Profile profileFrom(const Points& points) {
-  Profile profile;
-  for (const auto& [x, y] : points)
-    profile.vertices[static_cast<std::size_t>(profile.count++)] = {x, y};
-  return profile;
-}
-
 const Points kVase = {{40, 300}, {60, 290}, {70, 260}, {65, 220}, {50, 180}, {45, 150},
                       {55, 120}, {75, 100}, {90, 80},  {95, 60},  {85, 45},  {0, 30}};
 

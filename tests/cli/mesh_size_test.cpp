@@ -19,13 +19,6 @@ using Points = std::vector<std::pair<double, double>>;
 
 constexpr double kRowAspect = 48.0 / 35.0;
 
-Profile profileFrom(const Points& points) {
-  Profile profile;
-  for (const auto& [x, y] : points)
-    profile.vertices[static_cast<std::size_t>(profile.count++)] = {x, y};
-  return profile;
-}
-
 struct Box {
   double height = 0.0;  // along the axis
   double radius = 0.0;  // largest distance from the axis

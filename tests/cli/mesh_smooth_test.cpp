@@ -35,13 +35,6 @@ double norm(V2 a) {
   return std::hypot(a.r, a.h);
 }
 
-Profile profileFrom(const Points& points) {
-  Profile profile;
-  for (const auto& [x, y] : points)
-    profile.vertices[static_cast<std::size_t>(profile.count++)] = {x, y};
-  return profile;
-}
-
 // The drawn vertices in millimetres at scale 1, heights from the lowest row.
 std::vector<V2> drawnMm(const Points& points) {
   double lowest = -1e300;

@@ -23,13 +23,6 @@ using Points = std::vector<std::pair<double, double>>;
 
 const char* const kTooClose = "points closer together than the file's numbers can keep apart";
 
-Profile profileFrom(const Points& points) {
-  Profile profile;
-  for (const auto& [x, y] : points)
-    profile.vertices[static_cast<std::size_t>(profile.count++)] = {x, y};
-  return profile;
-}
-
 ReadMesh readAs(const std::string& format, bool ascii, const std::string& bytes) {
   if (format == "obj") return readObj(bytes);
   if (format == "glb") return readGlb(bytes);
