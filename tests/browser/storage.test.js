@@ -271,6 +271,11 @@ test('drive C:\'s storage in chromium', async (t) => {
       request.onsuccess = resolve;
       request.onerror = resolve;
     }));
+    // The browser counts the freed space a little later on some machines: wait until it does.
+    await page.waitForFunction(async () => {
+      const { usage, quota } = await navigator.storage.estimate();
+      return usage + 64 * 1024 < quota;
+    }, { timeout: 15000, polling: 100 });
     await reload(page);
     await recordWrites(page);
     await h.replayInBrowser(page, FAILED_SAVE + d.lines('click 280 111'), async () => {});
