@@ -271,7 +271,9 @@ test('drive C:\'s storage in chromium', async (t) => {
       request.onsuccess = resolve;
       request.onerror = resolve;
     }));
-    // The browser counts the freed space a little later on some machines: wait until it does.
+    // Room again: the filler gone and the origin's own quota back (some machines keep
+    // refusing writes near an overridden quota for a while after space is freed).
+    await session.send('Storage.overrideQuotaForOrigin', { origin });
     await page.waitForFunction(async () => {
       const { usage, quota } = await navigator.storage.estimate();
       return usage + 64 * 1024 < quota;
@@ -283,7 +285,6 @@ test('drive C:\'s storage in chromium', async (t) => {
     const saved = native(FAILED_SAVE + d.lines('click 280 111'), { 'VASE.POT': OLDER });
     await olderFilesKept(page, { 'ONE.POT': older['ONE.POT'], 'VASE.POT': saved.files['VASE.POT'] }, 'freed');
     assert.ok(!saved.files['VASE.POT'].equals(OLDER));
-    await session.send('Storage.overrideQuotaForOrigin', { origin });
     assert.deepStrictEqual(page.clayvaneErrors, []);
     await context.close();
   });
