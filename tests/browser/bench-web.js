@@ -145,7 +145,7 @@ async function inputLatency(browser, url) {
 }
 
 // Taps on a phone-sized touch screen: FILE on the canvas opens the FILE menu, the touch bar's
-// Back closes it. (The browser hands a finger's touch and lift over a frame apart.)
+// Back closes it.
 async function tapLatency(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -156,16 +156,24 @@ async function tapLatency(browser, url) {
   await h.settle(page, 50);
   const back = await page.evaluateHandle(() => Array.from(document.querySelectorAll('#touchbar button'))
     .find((b) => b.textContent.trim() === 'Back'));
+  // A finger rests on the glass for about a tenth of a second in a tap. (A tap lifted in the
+  // same instant as it touched, as page.touchscreen.tap sends it, has its lift held back by the
+  // browser until the next frame, 10 to 15 ms, whatever the page does.)
+  const tap = async (x, y) => {
+    await page.touchscreen.touchStart(x, y);
+    await new Promise((resolve) => setTimeout(resolve, 80));
+    await page.touchscreen.touchEnd();
+  };
   const tapBack = async () => {
     const box = await back.boundingBox();
-    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await tap(box.x + box.width / 2, box.y + box.height / 2);
   };
   const lift = ['pointerup'];
   await timeInput(page, tapBack, lift);  // the About panel
   const taps = [];
   for (let i = 0; i < 10; i++) {
     const [cx, cy] = await h.clientPoint(page, 50, 20);
-    taps.push(await timeInput(page, () => page.touchscreen.tap(cx, cy), lift));
+    taps.push(await timeInput(page, () => tap(cx, cy), lift));
     taps.push(await timeInput(page, tapBack, lift));
   }
   console.log(`tap (from the finger's lift) to changed canvas: median ${fmt(median(taps))}, max ${fmt(Math.max(...taps))} over ${taps.length} taps (goal: at most 16 ms)`);
