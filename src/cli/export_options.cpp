@@ -1,9 +1,11 @@
 // Parsing the command line of clayvane-export and naming its output files.
 #include "cli/export_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/host/host_directory.h"
 #include "text/ascii.h"
@@ -93,34 +95,6 @@ ExportArguments badUsage(std::string error) {
   return result;
 }
 
-bool parseFormat(std::string_view text, ExportFormat& format) {
-  static constexpr std::pair<std::string_view, ExportFormat> kNames[] = {
-      {"wrl", ExportFormat::Wrl},
-      {"stl", ExportFormat::Stl},
-      {"obj", ExportFormat::Obj},
-      {"glb", ExportFormat::Glb}};
-  for (const auto& [name, value] : kNames) {
-    if (text == name) {
-      format = value;
-      return true;
-    }
-  }
-  return false;
-}
-
-// Digits only, kMinSolidSegments to kMaxSolidSegments.
-bool parseSegments(std::string_view text, int& segments) {
-  if (text.empty() || text.size() > 4) return false;
-  int value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (value < kMinSolidSegments || value > kMaxSolidSegments) return false;
-  segments = value;
-  return true;
-}
-
 // A decimal number, finite and above zero.
 bool parsePositive(std::string_view text, double& scale) {
   const std::string copy(text);
@@ -148,7 +122,75 @@ ExportFormat formatOfOutput(std::string_view path) {
   return ExportFormat::Wrl;
 }
 
+template <typename T>
+OptionValue<T> refused(std::string error) {
+  OptionValue<T> result;
+  result.error = std::move(error);
+  return result;
+}
+
 }  // namespace
+
+OptionValue<ExportFormat> parseFormat(std::string_view text) {
+  static constexpr std::pair<std::string_view, ExportFormat> kNames[] = {
+      {"wrl", ExportFormat::Wrl},
+      {"stl", ExportFormat::Stl},
+      {"obj", ExportFormat::Obj},
+      {"glb", ExportFormat::Glb}};
+  for (const auto& [name, value] : kNames)
+    if (text == name) return {value, {}};
+  return refused<ExportFormat>("--format takes wrl, stl, obj or glb, not " + std::string(text));
+}
+
+OptionValue<SolidAspect> parseAspect(std::string_view text) {
+  if (text == "screen") return {SolidAspect::Screen, {}};
+  if (text == "square") return {SolidAspect::Square, {}};
+  return refused<SolidAspect>("--aspect takes screen or square, not " + std::string(text));
+}
+
+OptionValue<double> parseTolerance(std::string_view text) {
+  double tolerance = 0.0;
+  if (!parsePositive(text, tolerance) || tolerance < kMinToleranceMm || tolerance > kMaxToleranceMm)
+    return refused<double>("--tolerance takes millimetres from 0.001 to 10, not " +
+                           std::string(text));
+  return {tolerance, {}};
+}
+
+// Digits only (at most four, so that the sum cannot overflow), kMinSolidSegments to
+// kMaxSolidSegments.
+OptionValue<int> parseSegments(std::string_view text) {
+  const bool digits =
+      !text.empty() && text.size() <= 4 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  int value = 0;
+  if (digits)
+    for (const char c : text) value = value * 10 + (c - '0');
+  if (!digits || value < kMinSolidSegments || value > kMaxSolidSegments)
+    return refused<int>("--segments takes a whole number from " +
+                        std::to_string(kMinSolidSegments) + " to " +
+                        std::to_string(kMaxSolidSegments) + ", not " + std::string(text));
+  return {value, {}};
+}
+
+std::string_view sizeOptionName(SolidSizing sizing) {
+  switch (sizing) {
+    case SolidSizing::Scale:
+      return "--scale";
+    case SolidSizing::Height:
+      return "--height";
+    case SolidSizing::Width:
+      return "--width";
+  }
+  return "--scale";
+}
+
+OptionValue<double> parseSize(SolidSizing sizing, std::string_view text) {
+  double size = 0.0;
+  if (!parsePositive(text, size))
+    return refused<double>(std::string(sizeOptionName(sizing)) + " takes a positive number, not " +
+                           std::string(text));
+  return {size, {}};
+}
 
 ExportArguments parseExportArguments(std::span<const std::string_view> args) {
   ExportArguments result;
@@ -178,10 +220,10 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
                arg == "--width" || arg == "--tolerance" || arg == "--aspect") {
       if (i + 1 >= args.size()) return badUsage(std::string(arg) + " needs a value");
       const std::string_view value = args[++i];
-      const std::string shown(value);
       if (arg == "--format") {
-        if (!parseFormat(value, options.format))
-          return badUsage("--format takes wrl, stl, obj or glb, not " + shown);
+        const OptionValue<ExportFormat> format = parseFormat(value);
+        if (!format.error.empty()) return badUsage(format.error);
+        options.format = format.value;
         options.formatGiven = true;
         continue;
       }
@@ -192,32 +234,30 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
         if (arg == candidate) name = candidate;
       if (meshOption == nullptr) meshOption = name;
       if (arg == "--segments") {
-        if (!parseSegments(value, mesh.segments))
-          return badUsage("--segments takes a whole number from " +
-                          std::to_string(kMinSolidSegments) + " to " +
-                          std::to_string(kMaxSolidSegments) + ", not " + shown);
+        const OptionValue<int> segments = parseSegments(value);
+        if (!segments.error.empty()) return badUsage(segments.error);
+        mesh.segments = segments.value;
       } else if (arg == "--aspect") {
-        if (value == "screen") {
-          mesh.aspect = SolidAspect::Screen;
-        } else if (value == "square") {
-          mesh.aspect = SolidAspect::Square;
-        } else {
-          return badUsage("--aspect takes screen or square, not " + shown);
-        }
+        const OptionValue<SolidAspect> aspect = parseAspect(value);
+        if (!aspect.error.empty()) return badUsage(aspect.error);
+        mesh.aspect = aspect.value;
       } else if (arg == "--tolerance") {
-        if (!parsePositive(value, mesh.tolerance) || mesh.tolerance < kMinToleranceMm ||
-            mesh.tolerance > kMaxToleranceMm)
-          return badUsage("--tolerance takes millimetres from 0.001 to 10, not " + shown);
+        const OptionValue<double> tolerance = parseTolerance(value);
+        if (!tolerance.error.empty()) return badUsage(tolerance.error);
+        mesh.tolerance = tolerance.value;
       } else {
+        // A second, different size is refused before its value is read.
         if (sizeOption != nullptr && std::string_view(sizeOption) != arg)
           return badUsage(std::string(sizeOption) + " and " + name +
                           " cannot be combined: give one of --scale, --height and --width");
         sizeOption = name;
-        if (!parsePositive(value, mesh.size))
-          return badUsage(std::string(name) + " takes a positive number, not " + shown);
-        mesh.sizing = arg == "--scale"    ? SolidSizing::Scale
-                      : arg == "--height" ? SolidSizing::Height
-                                          : SolidSizing::Width;
+        const SolidSizing sizing = arg == "--scale"    ? SolidSizing::Scale
+                                   : arg == "--height" ? SolidSizing::Height
+                                                       : SolidSizing::Width;
+        const OptionValue<double> size = parseSize(sizing, value);
+        if (!size.error.empty()) return badUsage(size.error);
+        mesh.size = size.value;
+        mesh.sizing = sizing;
       }
     } else if (arg == "--smooth") {
       mesh.smooth = true;
@@ -260,7 +300,6 @@ ExportArguments parseExportArguments(std::span<const std::string_view> args) {
   result.command = ExportCommand::Run;
   return result;
 }
-
 
 std::string outputPathFor(std::string_view inputPath, ExportFormat format) {
   std::string path = withoutExtension(std::string(inputPath));

@@ -1,4 +1,5 @@
-// The command line of clayvane-export and the names of the files it writes.
+// The command line of clayvane-export, the checks of its option values, and the names of the
+// files it writes.
 #pragma once
 
 #include <span>
@@ -45,6 +46,29 @@ struct ExportArguments {
 
 // Reads the arguments that follow the program name. "--" ends the options.
 ExportArguments parseExportArguments(std::span<const std::string_view> args);
+
+// One option's value read from its text, or the message the tool prints for text it refuses.
+template <typename T>
+struct OptionValue {
+  T value{};
+  std::string error;  // empty when value holds the text's value
+};
+
+// The values of --format, --aspect, --tolerance and --segments, each checked as the command
+// line checks it: "--format takes wrl, stl, obj or glb, not X", "--aspect takes screen or
+// square, not X", "--tolerance takes millimetres from 0.001 to 10, not X" and "--segments takes
+// a whole number from MIN to MAX, not X" (kMinSolidSegments and kMaxSolidSegments).
+OptionValue<ExportFormat> parseFormat(std::string_view text);
+OptionValue<SolidAspect> parseAspect(std::string_view text);
+OptionValue<double> parseTolerance(std::string_view text);
+OptionValue<int> parseSegments(std::string_view text);
+
+// The option that gives a size of sizing: "--scale", "--height" or "--width".
+std::string_view sizeOptionName(SolidSizing sizing);
+
+// The number of --scale, --height or --width: finite and above zero, or "--height takes a
+// positive number, not X".
+OptionValue<double> parseSize(SolidSizing sizing, std::string_view text);
 
 // The default world of a shape file: in the input's directory, its base name without the last
 // dot and what follows, plus ".WRL" ("dir/vase.pot" gives "dir/vase.WRL").

@@ -1,10 +1,10 @@
 // The mesh downloads of the file panel: for a .POT on drive C:, the STL, OBJ and glb files are
 // byte for byte what the native clayvane-export writes for the same file and mesh options
 // (proportions, size, tolerance or segments, smooth curves); a refusal (a profile that makes no
-// solid, a value the exporter's parser rejects) shows the exporter's message and downloads
-// nothing; a solid's warnings show as the tool's lines; the page's call takes no option that
-// would make it do anything else; and a download while the 2D SHAPER holds an unsaved profile
-// leaves that profile as it was.
+// solid, a value the exporter refuses) shows the exporter's message and downloads nothing; a
+// solid's warnings show as the tool's lines; the page's call takes the panel's choices as plain
+// values, and refuses those no panel offers; and a download while the 2D SHAPER holds an unsaved
+// profile leaves that profile as it was.
 'use strict';
 
 const test = require('node:test');
@@ -114,32 +114,43 @@ async function clickMesh(page, context, name, format, choices = {}, quietMs = 0)
   return { message, files };
 }
 
-// Calls the page's mesh function directly with args; whether it made a file, and its text
-// (the refusal) or its name, and the drive's files afterwards.
-async function callMesh(page, name, args) {
-  return page.evaluate((shape, list) => {
+// The panel's choices as the page passes them when it starts (STL, the tool's defaults).
+const CALL_DEFAULTS = { format: 'stl', aspect: 'screen', sizing: 'scale', size: null,
+  sectors: 'tolerance', sectorsValue: '0.05', smooth: false, quiet: false };
+
+// Calls the page's mesh function directly with choices (CALL_DEFAULTS and what the case
+// changes; null passes a null pointer); whether it made a file, its bytes, name and warnings or
+// the refusal's text, and the drive's files afterwards.
+async function callMesh(page, name, choices) {
+  const c = { ...CALL_DEFAULTS, ...choices };
+  const result = await page.evaluate((shape, o) => {
     const bytes = Module.FS.readFile('/CLAYVANE/' + shape);
     const text = (s) => {
+      if (s === null) return 0;
       const b = new TextEncoder().encode(s + '\0');
       const p = Module._malloc(b.length);
       Module.HEAPU8.set(b, p);
       return p;
     };
+    const cString = (p) => new TextDecoder().decode(Module.HEAPU8.subarray(p, Module.HEAPU8.indexOf(0, p)));
     const data = Module._malloc(bytes.length);
     Module.HEAPU8.set(bytes, data);
-    const namePtr = text(shape);
-    const ptrs = list.map(text);
-    const argv = Module._malloc(4 * Math.max(1, ptrs.length));
-    ptrs.forEach((p, i) => { Module.HEAPU32[(argv >> 2) + i] = p; });
-    const r = Module._clayvane_web_mesh(data, bytes.length, namePtr, argv, ptrs.length) >> 2;
+    const texts = [shape, o.format, o.aspect, o.sizing, o.size, o.sectors, o.sectorsValue].map(text);
+    const r = Module._clayvane_web_mesh(data, bytes.length, ...texts, o.smooth ? 1 : 0,
+      o.quiet ? 1 : 0) >> 2;
     const w = Module.HEAP32;
     const start = w[r + 1] >>> 0;
-    const out = new TextDecoder().decode(Module.HEAPU8.subarray(start, start + w[r + 2]));
-    const result = { done: w[r] === 1, text: w[r] === 1 ? '' : out,
+    const out = Module.HEAPU8.slice(start, start + w[r + 2]);
+    const done = w[r] === 1;
+    const made = { done, text: done ? '' : new TextDecoder().decode(out),
+      bytes: done ? Array.from(out) : [], name: cString(w[r + 3] >>> 0),
+      warnings: cString(w[r + 4] >>> 0),
       drive: Module.FS.readdir('/CLAYVANE').filter((n) => n !== '.' && n !== '..').sort() };
-    for (const p of [data, namePtr, argv, ...ptrs]) Module._free(p);
-    return result;
-  }, name, args);
+    for (const p of [data, ...texts]) Module._free(p);
+    return made;
+  }, name, c);
+  result.bytes = Buffer.from(result.bytes);
+  return result;
 }
 
 test('mesh downloads in chromium', async (t) => {
@@ -235,15 +246,21 @@ test('mesh downloads in chromium', async (t) => {
     }
   });
 
-  // What was typed goes to the exporter's parser: the page shows its message for the file.
+  // What was typed goes to the exporter's value checks: the page shows its message for the file.
   const refused = [
     [{ tolerance: '0' }, ['--tolerance', '0']],
     [{ tolerance: '10.5' }, ['--tolerance', '10.5']],
+    [{ tolerance: '1mm' }, ['--tolerance', '1mm']],
+    [{ tolerance: '' }, ['--tolerance', '']],
     [{ sectors: 'segments', segments: '2' }, ['--segments', '2']],
     [{ sectors: 'segments', segments: '1025' }, ['--segments', '1025']],
     [{ sectors: 'segments', segments: '4O' }, ['--segments', '4O']],
+    [{ sectors: 'segments', segments: '40.5' }, ['--segments', '40.5']],
+    [{ sectors: 'segments', segments: '' }, ['--segments', '']],
     [{ size: 'height', millimetres: '-5' }, ['--height', '-5']],
+    [{ size: 'height', millimetres: '0' }, ['--height', '0']],
     [{ size: 'width', millimetres: 'wide' }, ['--width', 'wide']],
+    [{ size: 'width', millimetres: '1e999' }, ['--width', '1e999']],
   ];
   for (const [choices, args] of refused) {
     await t.test(`${args.join(' ')} shows the exporter's message and downloads nothing`, async () => {
@@ -263,25 +280,59 @@ test('mesh downloads in chromium', async (t) => {
     assert.deepStrictEqual(got.files, {});
   });
 
-  await t.test('the page\'s mesh call takes the mesh options and nothing else', async () => {
-    const before = await callMesh(page, 'VASE.POT', ['--format', 'stl', '--quiet']);
-    assert.ok(before.done, before.text);
-    const others = [
-      [['--format', 'stl', '-o', 'X.STL'], 'VASE.POT: -o is not a mesh option'],
-      [['--format', 'stl', '--stdout'], 'VASE.POT: --stdout is not a mesh option'],
-      [['--force', '--format', 'stl'], 'VASE.POT: --force is not a mesh option'],
-      [['--format', 'stl', '--info'], 'VASE.POT: --info is not a mesh option'],
-      [['--format', 'stl', 'ONE.POT'], 'VASE.POT: ONE.POT is not a mesh option'],
-      [['--format', 'stl', '--', 'ONE.POT'], 'VASE.POT: -- is not a mesh option'],
-      // A value left out would otherwise be the "--" before the file's name.
-      [['--format', 'stl', '--height'], 'VASE.POT: --height needs a value'],
-      [['--format', 'wrl'], 'VASE.POT: not a mesh format'],
-    ];
-    for (const [args, message] of others) {
-      const got = await callMesh(page, 'VASE.POT', args);
-      assert.deepStrictEqual({ done: got.done, text: got.text, drive: got.drive },
-        { done: false, text: message, drive: before.drive }, args.join(' '));
-    }
+  // Choices that only a direct call can pass: values no panel offers, and the defaults that
+  // the panel always spells out. Each is the tool's file for the same options (args), or the
+  // tool's message (args, the tool refusing them) or the page's own (message).
+  const calls = [
+    [{ size: '0.5' }, ['--scale', '0.5']],
+    [{ sectorsValue: null }, []],
+    [{ format: 'obj', sectors: 'segments', sectorsValue: '0040' }, ['--format', 'obj', '--segments', '40']],
+    [{ format: 'STL' }, ['--format', 'STL']],
+    [{ aspect: 'wide' }, ['--aspect', 'wide']],
+    [{ size: '0' }, ['--scale', '0']],
+    [{ sectorsValue: '0.2 ' }, ['--tolerance', '0.2 ']],
+    [{ format: 'wrl' }, null, 'VASE.POT: not a mesh format'],
+    [{ format: null }, null, 'VASE.POT: --format takes wrl, stl, obj or glb, not '],
+    [{ sizing: 'depth' }, null, 'VASE.POT: the size takes scale, height or width, not depth'],
+    [{ sizing: 'height' }, null, 'VASE.POT: --height needs a value'],
+    [{ sizing: null, size: '120' }, null, 'VASE.POT: the size takes scale, height or width, not '],
+    [{ sectors: 'sides' }, null, 'VASE.POT: the sectors take tolerance or segments, not sides'],
+    [{ sectors: 'segments', sectorsValue: null }, null, 'VASE.POT: --segments needs a value'],
+  ];
+  for (const [choices, args, message] of calls) {
+    await t.test(`the page's call with ${JSON.stringify(choices)} is the tool's`, async () => {
+      const before = (await callMesh(page, 'VASE.POT', {})).drive;
+      const got = await callMesh(page, 'VASE.POT', choices);
+      assert.deepStrictEqual(got.drive, before);
+      if (message !== undefined) {
+        assert.deepStrictEqual({ done: got.done, text: got.text }, { done: false, text: message });
+        return;
+      }
+      const tool = ['--format', 'stl', ...args];
+      const native = nativeExport('VASE.POT', VASE, tool);
+      if (native.status === 0) {
+        const file = Object.keys(native.files)[0];
+        assert.deepStrictEqual({ done: got.done, text: got.text, name: got.name },
+          { done: true, text: '', name: file });
+        assert.ok(got.bytes.equals(native.files[file]), `${file} differs from clayvane-export's`);
+      } else {
+        assert.strictEqual(native.status, 2, native.stderr);
+        const line = native.stderr.split('\n')[0];
+        assert.deepStrictEqual({ done: got.done, text: got.text },
+          { done: false, text: 'VASE.POT: ' + line.slice('clayvane-export: '.length) });
+      }
+    });
+  }
+
+  await t.test('quiet leaves out the warnings, and only them', async () => {
+    const loud = await callMesh(page, 'POINT.POT', {});
+    const quiet = await callMesh(page, 'POINT.POT', { quiet: true });
+    assert.ok(loud.done && quiet.done, loud.text + quiet.text);
+    const native = nativeExport('POINT.POT', POINT, ['--format', 'stl']);
+    assert.notStrictEqual(native.stderr.trim(), '');
+    assert.strictEqual(loud.warnings, native.stderr.trim());
+    assert.strictEqual(quiet.warnings, '');
+    assert.ok(quiet.bytes.equals(loud.bytes));
   });
   assert.deepStrictEqual(page.clayvaneErrors, []);
   await page.close();

@@ -135,7 +135,7 @@
 
   // The mesh files of a .POT, made by the exporter's code from the file's bytes: the program's
   // own profile (also one being drawn in the 2D SHAPER) is never read or changed. The panel's
-  // choices become the exporter's own options, and its parser judges what was typed.
+  // choices go to the exporter's own value checks, which judge what was typed.
   const MESH_FORMATS = [['stl', 'STL'], ['obj', 'OBJ'], ['glb', 'glb']];
   function cString(text) {
     const bytes = new TextEncoder().encode(text + '\0');
@@ -147,15 +147,16 @@
     const end = Module.HEAPU8.indexOf(0, ptr);
     return new TextDecoder().decode(Module.HEAPU8.subarray(ptr, end));
   }
-  function makeMesh(bytes, name, args) {
+  // choices: format, aspect, sizing, size (the typed text, or null for the scale of 1),
+  // sectors, sectorsValue (the typed text), smooth; as clayvane_web_mesh takes them.
+  function makeMesh(bytes, name, choices) {
     const data = Module._malloc(Math.max(1, bytes.length));
-    const namePtr = cString(name);
-    const argPtrs = args.map(cString);
-    const argv = Module._malloc(Math.max(1, args.length) * 4);
+    const texts = [name, choices.format, choices.aspect, choices.sizing, choices.size,
+      choices.sectors, choices.sectorsValue].map((text) => (text === null ? 0 : cString(text)));
     try {
       Module.HEAPU8.set(bytes, data);
-      argPtrs.forEach((ptr, i) => { Module.HEAPU32[(argv >> 2) + i] = ptr; });
-      const result = Module._clayvane_web_mesh(data, bytes.length, namePtr, argv, args.length) >> 2;
+      const result = Module._clayvane_web_mesh(data, bytes.length, ...texts,
+        choices.smooth ? 1 : 0, 0) >> 2;
       const words = Module.HEAP32;
       const start = words[result + 1] >>> 0;
       const out = Module.HEAPU8.slice(start, start + words[result + 2]);
@@ -164,9 +165,7 @@
         warnings: readCString(words[result + 4] >>> 0) };
     } finally {
       Module._free(data);
-      Module._free(namePtr);
-      argPtrs.forEach((ptr) => Module._free(ptr));
-      Module._free(argv);
+      texts.forEach((ptr) => Module._free(ptr));
     }
   }
 
@@ -180,24 +179,23 @@
     document.getElementById('tolerance').disabled = sectors !== 'tolerance';
     document.getElementById('segments').disabled = sectors !== 'segments';
   }
-  // The exporter's arguments for the panel's choices, or null (with a message) when a size box
-  // was left empty.
-  function meshArguments(format) {
-    const args = ['--format', format, '--aspect', checked('aspect')];
-    const size = checked('size');
-    if (size !== 'scale') {
-      const millimetres = document.getElementById('size').value.trim();
-      if (millimetres === '') { say('Type the ' + size + ' in millimetres.'); return null; }
-      args.push('--' + size, millimetres);
+  // The panel's choices for a file of format, or null (with a message) when a size box was left
+  // empty.
+  function meshChoices(format) {
+    const sizing = checked('size');
+    let size = null;
+    if (sizing !== 'scale') {
+      size = document.getElementById('size').value.trim();
+      if (size === '') { say('Type the ' + sizing + ' in millimetres.'); return null; }
     }
     const sectors = checked('sectors');
-    args.push('--' + sectors, document.getElementById(sectors).value.trim());
-    if (document.getElementById('smooth').checked) args.push('--smooth');
-    return args;
+    return { format, aspect: checked('aspect'), sizing, size, sectors,
+      sectorsValue: document.getElementById(sectors).value.trim(),
+      smooth: document.getElementById('smooth').checked };
   }
   function downloadMesh(name, format) {
-    const args = meshArguments(format);
-    if (args === null) return;
+    const choices = meshChoices(format);
+    if (choices === null) return;
     let bytes;
     try {
       bytes = Module.FS.readFile(DRIVE + '/' + name);
@@ -205,7 +203,7 @@
       say(name + ' cannot be read.');
       return;
     }
-    const made = makeMesh(bytes, name, args);
+    const made = makeMesh(bytes, name, choices);
     if (!made.done) { say(made.text); return; }
     saveBytes(made.name, made.bytes);
     say(made.name + ' made.' + (made.warnings ? '\n' + made.warnings : ''));
