@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/run_state.h"
+#include "platform/host/atomic_file.h"
 #include "platform/input_feed.h"
 #include "platform/program.h"
 
@@ -21,22 +22,6 @@ namespace headless {
 namespace {
 
 RunState state;
-
-// Records a quiet call; true once the program's poll loop has gone round.
-bool passComplete(PollPass& pass, const CallSite& site) {
-  if (pass.complete) return true;
-  for (std::size_t i = 0; i < pass.count; ++i) {
-    if (pass.sites[i] == site) return pass.complete = true;
-  }
-  if (pass.count == pass.sites.size()) return pass.complete = true;
-  pass.sites[pass.count++] = site;
-  return false;
-}
-
-void startPass(PollPass& pass) {
-  pass.count = 0;
-  pass.complete = false;
-}
 
 // The program waits through a script wait: nothing can change before the next key repeat or
 // the wait's end, so the clock moves to just before it instead of ticking there call by call.
@@ -53,7 +38,13 @@ bool isReadOnlyFile(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Writes the page a shot names, or ends the run with status 1. A shot goes nowhere a directory
+// without write bits stands, as the exporter's outputs do not: refused also where the process
+// could write there (root), before the page is encoded.
 void writeShot(const ScriptEvent& event) {
+  if (isReadOnlyDirectory(state.shotDirectory))
+    endProgram(kStatusShotFailed, "line " + std::to_string(event.line) + ": cannot write in " +
+                                      state.shotDirectory + ": the directory is read-only");
   const int page = event.shotPage >= 0 ? event.shotPage : getvisualpage();
   const std::filesystem::path path = std::filesystem::path(state.shotDirectory) / event.shotName;
   const std::string failure = "line " + std::to_string(event.line) + ": cannot write shot ";
@@ -115,7 +106,7 @@ void beginDeviceCall() {
   headless::RunState& run = headless::state;
   ++run.clockMs;
   // A repeated key is new input: the program gets a whole pass to see it.
-  if (updateKeyRepeat()) headless::startPass(run.pass);
+  if (updateKeyRepeat()) run.pass.restart();
   if (run.active &&
       run.clockMs - std::max(run.progressMs, run.waitUntilMs) > headless::kStallLimitMs)
     endProgram(headless::kStatusScriptMismatch,
@@ -133,10 +124,10 @@ void endDeviceCall(bool foundNew, CallSite site) {
     return;
   }
   if (foundNew) {
-    headless::startPass(run.pass);
+    run.pass.restart();
     return;
   }
-  if (!headless::passComplete(run.pass, site)) return;
+  if (!run.pass.quietCall(site)) return;
   // A whole pass read nothing new: a mouse change it did not read is not for this screen.
   dropUnreadMouseChanges();
   if (run.clockMs < run.waitUntilMs) {
@@ -148,7 +139,7 @@ void endDeviceCall(bool foundNew, CallSite site) {
     endProgram(headless::kStatusScriptMismatch, "script ended while the program waits for input");
   }
   run.progressMs = run.clockMs;
-  headless::startPass(run.pass);
+  run.pass.restart();
   headless::applyEvent(run.script.events[run.next++]);
 }
 

@@ -2,36 +2,24 @@
 // script's events) and the runner (which sets a run up and ends it).
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "platform/call_site.h"
 #include "platform/headless/script.h"
+#include "platform/poll_pass.h"
 
 namespace clayvane::headless {
 
 // Virtual time in which the script does not advance before a run is declared stuck.
 inline constexpr std::int64_t kStallLimitMs = 60LL * 60 * 1000;
 
-// Distinct device-call sites one pass of a poll loop may hold before it counts as gone round.
-inline constexpr std::size_t MaxPassSites = 32;
-
-// The device calls since the last news or script event: the program waits for input once a
-// call site comes round again with nothing new found in between.
-struct PollPass {
-  std::array<CallSite, MaxPassSites> sites{};
-  std::size_t count = 0;
-  bool complete = false;
-};
-
 struct RunState {
   Script script;         // its events read from the text in order, as they are applied
   std::size_t next = 0;  // next event to apply
   bool active = false;   // a loaded script feeds the device calls
   std::int64_t clockMs = 0;
-  PollPass pass;
+  PollPass pass;                 // the poll loop since the last news or script event
   std::int64_t waitUntilMs = 0;  // end of the running wait
   std::int64_t progressMs = 0;   // when the script last advanced
   std::uint8_t buttons = 0;      // the script's buttons down

@@ -508,7 +508,6 @@ const ScriptEvent& ScriptEvents::operator[](std::size_t index) {
     throw std::out_of_range("script events are read in order, each once");
   if (index + 1 == made_) return current_;
   while (made_ <= index) advance();
-  if (check_) check_(current_);
   return current_;
 }
 
@@ -590,8 +589,7 @@ std::variant<Script, ScriptError> parseScript(ScriptText text) {
     }
     if (text.failed()) return ScriptError{0, "cannot be read"};
     if (reader.tooLarge()) return ScriptError{0, "larger than 16 MB"};
-    if (const auto& bad = reader.badByte())
-      return ScriptError{bad.line, notTextMessage(bad.byte)};
+    if (const auto& bad = reader.badByte()) return ScriptError{bad.line, notTextMessage(bad.byte)};
     if (lineError) return *lineError;
   }
   // Second pass, as the events are asked for.

@@ -78,9 +78,6 @@ class ScriptEvents {
   std::size_t size() const { return size_; }
   const ScriptEvent& operator[](std::size_t index);
 
-  // Called with each event the first time operator[] gives it, before the caller uses it;
-  // none by default.
-  void setCheck(std::function<void(const ScriptEvent&)> check) { check_ = std::move(check); }
   // Lets go of the text; no event can be asked for afterwards, size() stays.
   void close();
 
@@ -93,7 +90,6 @@ class ScriptEvents {
   std::size_t size_ = 0;
   std::size_t made_ = 0;  // events read so far; the last of them is current_
   ScriptEvent current_;
-  std::function<void(const ScriptEvent&)> check_;
 };
 
 struct Script {

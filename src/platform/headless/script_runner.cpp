@@ -11,7 +11,6 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/run_state.h"
-#include "platform/host/atomic_file.h"
 #include "platform/input_feed.h"
 #include "platform/program.h"
 
@@ -24,7 +23,6 @@ std::string configuredShotDirectory;
 // key or button the program has already seen is not input left over.
 std::string linesLeftMessage(RunState& run) {
   ScriptEvents& events = run.script.events;
-  events.setCheck({});  // the rest is only counted, not run
   std::size_t lines = 0;
   int first = 0;
   int last = 0;
@@ -38,16 +36,6 @@ std::string linesLeftMessage(RunState& run) {
   if (lines == 0) return {};
   return "program ended with " + std::to_string(lines) + " script line" + (lines == 1 ? "" : "s") +
          " left, the next is line " + std::to_string(first);
-}
-
-// A shot goes nowhere a directory without write bits stands, as the exporter's outputs do not:
-// refused also where the process could write there (root), before the page is encoded.
-void refuseReadOnlyShotDirectory(const ScriptEvent& event) {
-  if (event.kind != EventKind::Shot) return;
-  const std::string& directory = runState().shotDirectory;
-  if (isReadOnlyDirectory(directory))
-    endProgram(kStatusShotFailed, "line " + std::to_string(event.line) + ": cannot write in " +
-                                      directory + ": the directory is read-only");
 }
 
 // Ends the feeding of device calls however the run ends, and lets go of the script's text.
@@ -68,7 +56,6 @@ void startFeeding(Script script) {
   const std::int64_t clock = run.clockMs;
   run = RunState{};
   run.script = std::move(script);
-  run.script.events.setCheck(refuseReadOnlyShotDirectory);
   run.clockMs = clock;
   run.progressMs = clock;
   run.shotDirectory = configuredShotDirectory;
