@@ -22,7 +22,7 @@ case "$mode" in
 esac
 
 # emscripten's own dependencies (node-acorn, binaryen, clang, lld) come with it.
-bash scripts/deps.sh emscripten libstb-dev libtinygltf-dev nlohmann-json3-dev console-setup-linux zlib1g-dev g++ cmake make python3
+bash scripts/deps.sh emscripten libstb-dev libtinygltf-dev libfmt-dev nlohmann-json3-dev console-setup-linux zlib1g-dev g++ cmake make python3
 
 # emscripten runs its JavaScript tools with the machine's node, which may be another build
 # than Debian's and then does not look in Debian's module folder (where acorn is).

@@ -1,48 +1,92 @@
-// Shortest round-trip doubles through the C library's exact printf and strtod: the correctly
-// rounded d-digit decimal for d = 1, 2, ..., or its neighbour where the rounding interval is
-// uneven (at a power of two), until one reads back as the value.
+// Shortest round-trip doubles: the digits and the decimal exponent of fmt's shortest text (its
+// "{}" form, which reads back exactly), laid out in fixed or scientific notation as
+// std::to_chars(first, last, value) lays them out.
 #include "solid/shortest_number.h"
 
+#include <fmt/compile.h>
+#include <fmt/format.h>
+
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
+#include <string_view>
 
 namespace clayvane {
 namespace {
 
-// Whether digits (d.ddd, no sign) times 10^exponent reads back as value.
-bool readsBack(const std::string& digits, int exponent, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%c.%se%d", digits[0], digits.c_str() + 1, exponent);
-  return std::strtod(text, nullptr) == value;
-}
+// value = d.ddd (count digits, the first nonzero, the last too unless there is one) x 10^exponent.
+struct Decimal {
+  char digits[20];
+  int count = 0;
+  int exponent = 0;
+};
 
-// digits plus or minus one unit of the last digit, keeping the digit count; false when that
-// would change the count (the shorter or longer form is found at another count).
-bool step(std::string& digits, int delta) {
-  std::size_t i = digits.size();
-  while (i > 0) {
-    --i;
-    char& c = digits[i];
-    if (delta > 0 && c != '9') {
-      ++c;
-      return true;
+// The significant digits of fmt's shortest text of magnitude (finite, above zero). fmt writes
+// it fixed ("0.00125", "1500", "12.5") or scientific ("1.25e+16", "1e-05"): the digits are
+// the same in both; only where the point goes differs.
+Decimal shortestDecimal(double magnitude) {
+  char text[40];
+  const char* const end = fmt::format_to(text, FMT_COMPILE("{}"), magnitude);
+  Decimal d;
+  int wholeDigits = 0;  // digits before the point, leading zeros included
+  int leadingZeros = 0;
+  bool point = false;
+  const char* c = text;
+  for (; c != end && *c != 'e'; ++c) {
+    if (*c == '.') {
+      point = true;
+      continue;
     }
-    if (delta < 0 && c != '0') {
-      --c;
-      return digits[0] != '0';
+    if (!point) ++wholeDigits;
+    if (d.count == 0 && *c == '0') {
+      ++leadingZeros;
+      continue;
     }
-    c = delta > 0 ? '0' : '9';
+    d.digits[d.count++] = *c;
   }
-  return false;
+  // A fixed whole number ends in zeros that are no digits of the shortest form.
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  d.exponent = wholeDigits - 1 - leadingZeros;
+  if (c != end) {
+    ++c;  // 'e'
+    if (*c == '+') ++c;
+    int power = 0;
+    std::from_chars(c, end, power);
+    d.exponent += power;
+  }
+  return d;
 }
 
-char* copyText(char* out, const std::string& text) {
+char* copyText(char* out, std::string_view text) {
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
+}
+
+char* copyDigits(char* out, const char* digits, int count) {
+  std::memcpy(out, digits, static_cast<std::size_t>(count));
+  return out + count;
+}
+
+// The exact digits of a whole magnitude below 10^22 (where fixed notation can win): past 2^53 it
+// is m * 2^k with m below 2^53 and k at most 21, written as high * 10^10 + low, both in 64 bits.
+char* writeWhole(char* out, double magnitude) {
+  if (magnitude < 9007199254740992.0)
+    return std::to_chars(out, out + 20, static_cast<std::uint64_t>(magnitude)).ptr;
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = exponent - 53;
+  constexpr std::uint64_t kTenDigits = 10'000'000'000;
+  const std::uint64_t low = (mantissa % kTenDigits) << shift;
+  const std::uint64_t high = ((mantissa / kTenDigits) << shift) + low / kTenDigits;
+  out = std::to_chars(out, out + 20, high).ptr;
+  char digits[10];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, low % kTenDigits).ptr;
+  const auto count = static_cast<std::size_t>(end - digits);
+  std::memset(out, '0', sizeof digits - count);
+  std::memcpy(out + (sizeof digits - count), digits, count);
+  return out + sizeof digits;
 }
 
 }  // namespace
@@ -54,55 +98,40 @@ char* writeShortestDouble(char* out, double value) {
   if (std::isinf(magnitude)) return copyText(out, "inf");
   if (magnitude == 0.0) return copyText(out, "0");
 
-  std::string digits;
-  int exponent = 0;
-  for (int count = 1; count <= 17; ++count) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
-    const char* e = std::strchr(text, 'e');
-    digits.assign(1, text[0]);
-    if (count > 1) digits.append(text + 2, static_cast<std::size_t>(e - (text + 2)));
-    exponent = std::atoi(e + 1);
-    if (readsBack(digits, exponent, magnitude)) break;
-    std::string up = digits, down = digits;
-    if (step(up, 1) && readsBack(up, exponent, magnitude)) {
-      digits = up;
-      break;
-    }
-    if (step(down, -1) && readsBack(down, exponent, magnitude)) {
-      digits = down;
-      break;
-    }
-  }
-  // Seventeen digits always read back; fewer may end in zeros only at one digit.
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const Decimal d = shortestDecimal(magnitude);
+  const int n = d.count;
+  const int e = d.exponent;
+  const int powerDigits = e <= -100 || e >= 100 ? 3 : 2;
+  const int scientificLength = n + (n > 1 ? 1 : 0) + 2 + powerDigits;
+  const int fixedLength = e >= n - 1 ? e + 1 : e >= 0 ? n + 1 : n + 1 - e;
 
-  const auto n = static_cast<int>(digits.size());
-  std::string scientific = digits.substr(0, 1);
-  if (n > 1) scientific += "." + digits.substr(1);
-  char power[16];
-  std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  scientific += power;
-
-  const int fixedLength = exponent >= n - 1 ? exponent + 1
-                          : exponent >= 0   ? n + 1
-                                            : n + 1 - exponent;
-  if (static_cast<std::size_t>(fixedLength) > scientific.size()) return copyText(out, scientific);
-  if (exponent >= n - 1) {
-    // A whole number: all of its digits, as the exact value has them.
-    char whole[kMaxShortestChars];
-    const int length = std::snprintf(whole, sizeof whole, "%.0f", magnitude);
-    std::memcpy(out, whole, static_cast<std::size_t>(length));
-    return out + length;
+  if (fixedLength > scientificLength) {
+    *out++ = d.digits[0];
+    if (n > 1) {
+      *out++ = '.';
+      out = copyDigits(out, d.digits + 1, n - 1);
+    }
+    *out++ = 'e';
+    *out++ = e < 0 ? '-' : '+';
+    const int power = e < 0 ? -e : e;
+    if (powerDigits == 3) *out++ = static_cast<char>('0' + power / 100);
+    *out++ = static_cast<char>('0' + power / 10 % 10);
+    *out++ = static_cast<char>('0' + power % 10);
+    return out;
   }
-  std::string fixed;
-  if (exponent >= 0) {
-    fixed = digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
-            digits.substr(static_cast<std::size_t>(exponent) + 1);
-  } else {
-    fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  // A whole number: all of its digits as the exact value has them, which past 2^53 need not be
+  // the shortest digits followed by zeros.
+  if (e >= n - 1) return writeWhole(out, magnitude);
+  if (e >= 0) {
+    out = copyDigits(out, d.digits, e + 1);
+    *out++ = '.';
+    return copyDigits(out, d.digits + e + 1, n - e - 1);
   }
-  return copyText(out, fixed);
+  *out++ = '0';
+  *out++ = '.';
+  std::memset(out, '0', static_cast<std::size_t>(-e - 1));
+  out += -e - 1;
+  return copyDigits(out, d.digits, n);
 }
 
 }  // namespace clayvane

@@ -6,8 +6,9 @@
 
 namespace clayvane {
 
-// Room for any double's shortest text: a 309-digit whole number at most.
-inline constexpr std::size_t kMaxShortestChars = 330;
+// Room for any double's shortest text: "-2.2250738585072014e-308", 24 characters, is the
+// longest (fixed notation is written only where it is no longer than scientific).
+inline constexpr std::size_t kMaxShortestChars = 32;
 
 // Writes value at out (room for kMaxShortestChars) and returns the end: the fewest significant
 // digits that read back as value (the nearest such), in fixed or scientific notation, whichever
