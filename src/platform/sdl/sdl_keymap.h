@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <optional>
 
 #include "platform/input_feed.h"
 
@@ -26,7 +25,8 @@ struct KeyMeaning {
 // modifiers held.
 KeyMeaning keyMeaning(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t mods);
 
-// The PC scan code of a physical key (0 when the PC keyboard has no such key).
+// The PC scan code a character of a physical key carries (0 for keys that type none on the PC
+// and for those the PC keyboard does not have).
 std::uint8_t pcScanCode(SDL_Scancode scancode);
 
 }  // namespace clayvane::sdl

@@ -17,7 +17,8 @@ inline constexpr unsigned kModCapsLock = 8;
 inline constexpr unsigned kModNumLock = 16;
 
 // The PC key code of a key press, or nothing for keys that give none (modifiers, Pause).
-// typed is the layout's character of the key (0 when it types none).
+// typed is the layout's character of the key (0 when it types none); one beyond ASCII gives the
+// screen font's code, '?' when the font lacks it, as the window's typed text does.
 std::optional<KeyStroke> keyStroke(int usage, char32_t typed, unsigned mods);
 
 }  // namespace clayvane::web

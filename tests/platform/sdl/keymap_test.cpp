@@ -1,5 +1,7 @@
-// The window's key map without a display: SDL key presses (physical key, key by the layout,
-// modifiers) against the PC key codes a PC keyboard gives for them, written out here.
+// The window's key map without a display: what is the window's own in an SDL key press (the
+// key by the layout, the text event that brings a key's character, the fallback character when
+// none comes, Alt+Enter for full screen), against the PC key codes written out here. The codes
+// of every key, for the window and the page, are checked in tests/platform/web.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -96,84 +98,6 @@ TEST(SdlKeyMap, CharacterKeysWaitForTheirTextWithTheLayoutsCharacterAsFallback) 
   expectMeanings(cases);
 }
 
-TEST(SdlKeyMap, NamedKeysGiveThePcCodeOfTheModifierHeld) {
-  const Case cases[] = {
-      {"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, kNoMods, kStroke, 27, 0x01, false},
-      {"Shift+Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, kShift, kStroke, 27, 0x01, false},
-      {"Alt+Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, kAlt, kStroke, 0, 0x01, true},
-      {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, kNoMods, kStroke, 13, 0x1C, false},
-      {"Ctrl+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, kCtrl, kStroke, 10, 0x1C, false},
-      {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, kNoMods, kStroke, 13, 0xE0, false},
-      {"Ctrl+keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, kCtrl, kStroke, 10, 0xE0, false},
-      {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, kNoMods, kStroke, 8, 0x0E, false},
-      {"Ctrl+Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, kCtrl, kStroke, 127, 0x0E, false},
-      {"Alt+Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, kAlt, kStroke, 0, 0x0E, true},
-      {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, kNoMods, kStroke, 9, 0x0F, false},
-      {"Shift+Tab", SDL_SCANCODE_TAB, SDLK_TAB, kShift, kStroke, 0, 0x0F, true},
-      {"Ctrl+Tab", SDL_SCANCODE_TAB, SDLK_TAB, kCtrl, kStroke, 0, 0x94, true},
-      {"Alt+Tab", SDL_SCANCODE_TAB, SDLK_TAB, kAlt, kStroke, 0, 0xA5, true},
-      {"Up", SDL_SCANCODE_UP, SDLK_UP, kNoMods, kStroke, 0, 0x48, true},
-      {"Shift+Up", SDL_SCANCODE_UP, SDLK_UP, kShift, kStroke, 0, 0x48, true},
-      {"Ctrl+Up", SDL_SCANCODE_UP, SDLK_UP, kCtrl, kStroke, 0, 0x8D, true},
-      {"Alt+Up", SDL_SCANCODE_UP, SDLK_UP, kAlt, kStroke, 0, 0x98, true},
-      {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, kNoMods, kStroke, 0, 0x50, true},
-      {"Ctrl+Down", SDL_SCANCODE_DOWN, SDLK_DOWN, kCtrl, kStroke, 0, 0x91, true},
-      {"Alt+Down", SDL_SCANCODE_DOWN, SDLK_DOWN, kAlt, kStroke, 0, 0xA0, true},
-      {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, kNoMods, kStroke, 0, 0x4B, true},
-      {"Ctrl+Left", SDL_SCANCODE_LEFT, SDLK_LEFT, kCtrl, kStroke, 0, 0x73, true},
-      {"Alt+Left", SDL_SCANCODE_LEFT, SDLK_LEFT, kAlt, kStroke, 0, 0x9B, true},
-      {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, kNoMods, kStroke, 0, 0x4D, true},
-      {"Ctrl+Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, kCtrl, kStroke, 0, 0x74, true},
-      {"Alt+Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, kAlt, kStroke, 0, 0x9D, true},
-      {"Home", SDL_SCANCODE_HOME, SDLK_HOME, kNoMods, kStroke, 0, 0x47, true},
-      {"Ctrl+Home", SDL_SCANCODE_HOME, SDLK_HOME, kCtrl, kStroke, 0, 0x77, true},
-      {"Alt+Home", SDL_SCANCODE_HOME, SDLK_HOME, kAlt, kStroke, 0, 0x97, true},
-      {"End", SDL_SCANCODE_END, SDLK_END, kNoMods, kStroke, 0, 0x4F, true},
-      {"Ctrl+End", SDL_SCANCODE_END, SDLK_END, kCtrl, kStroke, 0, 0x75, true},
-      {"Alt+End", SDL_SCANCODE_END, SDLK_END, kAlt, kStroke, 0, 0x9F, true},
-      {"PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, kNoMods, kStroke, 0, 0x49, true},
-      {"Ctrl+PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, kCtrl, kStroke, 0, 0x84, true},
-      {"Alt+PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, kAlt, kStroke, 0, 0x99, true},
-      {"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, kNoMods, kStroke, 0, 0x51, true},
-      {"Ctrl+PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, kCtrl, kStroke, 0, 0x76, true},
-      {"Alt+PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, kAlt, kStroke, 0, 0xA1, true},
-      {"Ins", SDL_SCANCODE_INSERT, SDLK_INSERT, kNoMods, kStroke, 0, 0x52, true},
-      {"Ctrl+Ins", SDL_SCANCODE_INSERT, SDLK_INSERT, kCtrl, kStroke, 0, 0x92, true},
-      {"Alt+Ins", SDL_SCANCODE_INSERT, SDLK_INSERT, kAlt, kStroke, 0, 0xA2, true},
-      {"Del", SDL_SCANCODE_DELETE, SDLK_DELETE, kNoMods, kStroke, 0, 0x53, true},
-      {"Ctrl+Del", SDL_SCANCODE_DELETE, SDLK_DELETE, kCtrl, kStroke, 0, 0x93, true},
-      {"Alt+Del", SDL_SCANCODE_DELETE, SDLK_DELETE, kAlt, kStroke, 0, 0xA3, true},
-      // Alt comes before Ctrl, Ctrl before Shift.
-      {"Ctrl+Shift+Tab", SDL_SCANCODE_TAB, SDLK_TAB, kCtrlShift, kStroke, 0, 0x94, true},
-      {"Ctrl+Alt+Up", SDL_SCANCODE_UP, SDLK_UP, kCtrlAlt, kStroke, 0, 0x98, true},
-      {"Ctrl+Alt+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, kCtrlAlt, kStroke, 0, 0x1C, true},
-  };
-  expectMeanings(cases);
-}
-
-TEST(SdlKeyMap, FunctionKeysGiveTheirExtendedCodes) {
-  const Case cases[] = {
-      {"F1", SDL_SCANCODE_F1, SDLK_F1, kNoMods, kStroke, 0, 0x3B, true},
-      {"F5", SDL_SCANCODE_F5, SDLK_F5, kNoMods, kStroke, 0, 0x3F, true},
-      {"F10", SDL_SCANCODE_F10, SDLK_F10, kNoMods, kStroke, 0, 0x44, true},
-      {"Shift+F1", SDL_SCANCODE_F1, SDLK_F1, kShift, kStroke, 0, 0x54, true},
-      {"Shift+F10", SDL_SCANCODE_F10, SDLK_F10, kShift, kStroke, 0, 0x5D, true},
-      {"Ctrl+F1", SDL_SCANCODE_F1, SDLK_F1, kCtrl, kStroke, 0, 0x5E, true},
-      {"Ctrl+F10", SDL_SCANCODE_F10, SDLK_F10, kCtrl, kStroke, 0, 0x67, true},
-      {"Alt+F1", SDL_SCANCODE_F1, SDLK_F1, kAlt, kStroke, 0, 0x68, true},
-      {"Alt+F10", SDL_SCANCODE_F10, SDLK_F10, kAlt, kStroke, 0, 0x71, true},
-      {"F11", SDL_SCANCODE_F11, SDLK_F11, kNoMods, kStroke, 0, 0x85, true},
-      {"Shift+F11", SDL_SCANCODE_F11, SDLK_F11, kShift, kStroke, 0, 0x87, true},
-      {"Ctrl+F11", SDL_SCANCODE_F11, SDLK_F11, kCtrl, kStroke, 0, 0x89, true},
-      {"Alt+F11", SDL_SCANCODE_F11, SDLK_F11, kAlt, kStroke, 0, 0x8B, true},
-      {"F12", SDL_SCANCODE_F12, SDLK_F12, kNoMods, kStroke, 0, 0x86, true},
-      {"Shift+F12", SDL_SCANCODE_F12, SDLK_F12, kShift, kStroke, 0, 0x88, true},
-      {"Ctrl+F12", SDL_SCANCODE_F12, SDLK_F12, kCtrl, kStroke, 0, 0x8A, true},
-      {"Alt+F12", SDL_SCANCODE_F12, SDLK_F12, kAlt, kStroke, 0, 0x8C, true},
-  };
-  expectMeanings(cases);
-}
-
 // Ctrl with a letter gives its control character (the letter by the layout), Ctrl+Break 0, 0;
 // Ctrl+C and Ctrl+Break are keys like any other.
 TEST(SdlKeyMap, CtrlGivesControlCharacters) {
@@ -192,6 +116,11 @@ TEST(SdlKeyMap, CtrlGivesControlCharacters) {
       {"Ctrl+6", SDL_SCANCODE_6, SDLK_6, kCtrl, kStroke, 30, 0x07, false},
       {"Ctrl+minus", SDL_SCANCODE_MINUS, SDLK_MINUS, kCtrl, kStroke, 31, 0x0C, false},
       {"Ctrl+Break", SDL_SCANCODE_PAUSE, SDLK_PAUSE, kCtrl, kStroke, 0, 0x00, true},
+      // The layout's own characters count, not those it types with Shift: on AZERTY the 8 key
+      // types _ and the key right of P is the dead ^.
+      {"AZERTY Ctrl with the _ key", SDL_SCANCODE_8, SDLK_UNDERSCORE, kCtrl, kIgnore, 0, 0, false},
+      {"AZERTY Ctrl with the ^ key", SDL_SCANCODE_LEFTBRACKET, SDLK_CARET, kCtrl, kIgnore, 0, 0,
+       false},
       {"Ctrl+1 has no code", SDL_SCANCODE_1, SDLK_1, kCtrl, kIgnore, 0, 0, false},
       {"Ctrl+semicolon has no code", SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, kCtrl, kIgnore, 0, 0,
        false},
@@ -259,6 +188,33 @@ TEST(SdlKeyMap, AltEnterTogglesFullScreen) {
   expectMeanings(cases);
 }
 
+// A key whose character by the layout lies beyond ASCII waits for its text like any other; its
+// fallback is the screen font's code (code page 437) for that character. A key whose character
+// the font lacks gives no code of its own: its text decides.
+TEST(SdlKeyMap, CharactersBeyondAsciiFallBackToTheFontsCode) {
+  const Case cases[] = {
+      {"French e acute (the 2 key)", SDL_SCANCODE_2, 0xE9, kNoMods, kText, 0x82, 0x03, false},
+      {"French Shift+2 (the text brings the 2)", SDL_SCANCODE_2, 0xE9, kShift, kText, 0x82, 0x03,
+       false},
+      {"French e grave (the 7 key)", SDL_SCANCODE_7, 0xE8, kNoMods, kText, 0x8A, 0x08, false},
+      {"French c cedilla (the 9 key)", SDL_SCANCODE_9, 0xE7, kNoMods, kText, 0x87, 0x0A, false},
+      {"French a grave (the 0 key)", SDL_SCANCODE_0, 0xE0, kNoMods, kText, 0x85, 0x0B, false},
+      {"German sharp s", SDL_SCANCODE_MINUS, 0xDF, kNoMods, kText, 0xE1, 0x0C, false},
+      {"German u umlaut", SDL_SCANCODE_LEFTBRACKET, 0xFC, kNoMods, kText, 0x81, 0x1A, false},
+      // Only ASCII letters change case here; the text brings the capital.
+      {"German u umlaut with Caps Lock", SDL_SCANCODE_LEFTBRACKET, 0xFC, kCaps, kText, 0x81, 0x1A,
+       false},
+      {"Spanish n tilde", SDL_SCANCODE_SEMICOLON, 0xF1, kNoMods, kText, 0xA4, 0x27, false},
+      {"Norwegian o slash (not in the font)", SDL_SCANCODE_SEMICOLON, 0xF8, kNoMods, kIgnore, 0, 0,
+       false},
+      // The window's digits for Alt and Ctrl are the layout's: the e acute key is none.
+      {"Alt with French e acute", SDL_SCANCODE_2, 0xE9, kAlt, kIgnore, 0, 0, false},
+      {"Ctrl with French e acute", SDL_SCANCODE_2, 0xE9, kCtrl, kIgnore, 0, 0, false},
+      {"AltGr with French e acute", SDL_SCANCODE_2, 0xE9, kAltGr, kText, 0x82, 0x03, false},
+  };
+  expectMeanings(cases);
+}
+
 TEST(SdlKeyMap, KeysWithoutAPcCodeAreIgnored) {
   const Case cases[] = {
       {"Shift alone", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, kShift, kIgnore, 0, 0, false},
@@ -269,11 +225,13 @@ TEST(SdlKeyMap, KeysWithoutAPcCodeAreIgnored) {
       {"Pause", SDL_SCANCODE_PAUSE, SDLK_PAUSE, kNoMods, kIgnore, 0, 0, false},
       {"Alt+Pause", SDL_SCANCODE_PAUSE, SDLK_PAUSE, kAlt, kIgnore, 0, 0, false},
       {"F13", SDL_SCANCODE_F13, SDLK_F13, kNoMods, kIgnore, 0, 0, false},
-      {"a key typing e acute", SDL_SCANCODE_2, 0xE9, kNoMods, kIgnore, 0, 0, false},
+      {"a key typing the euro sign (not in the font)", SDL_SCANCODE_E, 0x20AC, kNoMods, kIgnore, 0,
+       0, false},
   };
   expectMeanings(cases);
 }
 
+// The scan codes the characters of the physical keys carry; keys that type none on the PC have 0.
 TEST(SdlKeyMap, PcScanCodesOfCharacterKeys) {
   struct ScanCase {
     SDL_Scancode scancode;
@@ -290,6 +248,8 @@ TEST(SdlKeyMap, PcScanCodesOfCharacterKeys) {
       {SDL_SCANCODE_NONUSHASH, 0x2B},
       {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
       {SDL_SCANCODE_KP_5, 0x4C},
+      {SDL_SCANCODE_KP_DIVIDE, 0xE0},
+      {SDL_SCANCODE_RETURN, 0},
       {SDL_SCANCODE_F1, 0},
       {SDL_SCANCODE_LGUI, 0},
       {SDL_SCANCODE_UNKNOWN, 0},
