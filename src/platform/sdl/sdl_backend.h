@@ -13,8 +13,11 @@
 //      each button change until a reading returns it, so a quick click is never missed, and
 //      host events are fed only where the device calls welcome them, so a press that comes
 //      with a move is read at the new position.
-//  [X] Keyboard: PC key codes, characters by the host layout; the host's key repeat ignored
-//      (the services repeat on their own); Ctrl+C and Ctrl+Break are ordinary keys.
+//  [X] Keyboard: PC key codes, characters by the host layout as the screen font's codes (code
+//      page 437: a typed é is 130, a character the font lacks '?'); the host's key repeat
+//      ignored (the services repeat on their own); Ctrl+C and Ctrl+Break are ordinary keys.
+//  [X] Losing the focus lets go of every held key (its repeat stops) and button: their
+//      releases in another window never come here.
 //  [X] Idle polling waits for host events instead of spinning, once a screen's poll loop has
 //      gone round finding nothing.
 //  [X] Rendering: an accelerated renderer where a GPU is present (or SDL_RENDER_DRIVER names
@@ -22,7 +25,7 @@
 //  [X] Closing the window ends the program with status 0; no display ends it with status 1
 //      and "clayvane: cannot open a window: " and the reason.
 // Does not provide: screenshots (the headless backend has them), a scripted clock, palette
-// changes, high-DPI rendering, non-ASCII characters (they give no key code).
+// changes, high-DPI rendering.
 #pragma once
 
 #include <SDL.h>

@@ -1,5 +1,6 @@
-// Host events to the input services: keys with their characters by the host layout, the
-// mouse mapped into the page, window events that need the picture drawn again.
+// Host events to the input services: keys with their characters by the host layout (as the
+// screen font's codes), the mouse mapped into the page, everything held let go when the focus
+// goes, window events that need the picture drawn again.
 #include <SDL.h>
 
 #include <bitset>
@@ -9,8 +10,10 @@
 
 #include "platform/input_feed.h"
 #include "platform/program.h"
+#include "platform/screen_text.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keymap.h"
+#include "text/characters.h"
 
 namespace clayvane::sdl {
 namespace {
@@ -18,9 +21,11 @@ namespace {
 // Key ids for characters that come without a key press of their own (input methods).
 constexpr int kTextOnlyKeyId = 0x10000;
 
+// A character key pressed, its text not come yet.
 struct PendingText {
   int keyId = 0;
-  KeyStroke fallback;
+  KeyStroke stroke;        // the code given when no text comes, and the key's scan code
+  bool needsText = false;  // a key beyond the PC tables: no code without its text
 };
 
 struct InputState {
@@ -43,18 +48,46 @@ void setSwallowed(SDL_Scancode scancode, bool on) {
 
 void resolvePendingText() {
   if (!input.pendingText) return;
-  feedKeyDown(input.pendingText->keyId, input.pendingText->fallback);
+  if (!input.pendingText->needsText)
+    feedKeyDown(input.pendingText->keyId, input.pendingText->stroke);
   input.pendingText.reset();
+}
+
+bool altOrCtrlAlone(std::uint16_t mods) {
+  return ((mods & KMOD_LALT) != 0) != ((mods & KMOD_CTRL) != 0);
+}
+
+// A key with no code of its own that may still type a character by the host layout (one the
+// font lacks, such as the euro sign, or a key SDL knows no character for): its text decides
+// the code. Not with Alt or Ctrl alone, whose combinations type nothing here (Ctrl with left
+// Alt is AltGr on some hosts).
+bool typesBeyondTables(const SDL_Keysym& keysym) {
+  if ((keysym.sym & SDLK_SCANCODE_MASK) != 0) return false;  // a key without a character
+  if (keysym.sym > 0 && keysym.sym < 0x80) return false;     // ASCII: the tables know it
+  return !altOrCtrlAlone(keysym.mod);
+}
+
+// Shift, Ctrl, Alt, the logo keys and AltGr as X's mode switch.
+bool isModifier(SDL_Scancode scancode) {
+  return (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
+         scancode == SDL_SCANCODE_MODE;
 }
 
 void keyDown(const SDL_KeyboardEvent& key) {
   resolvePendingText();
+  const SDL_Scancode scancode = key.keysym.scancode;
+  // A modifier types nothing: the text that follows is the next key's.
+  if (isModifier(scancode)) return;
   if (key.repeat != 0) {
     input.dropNextText = true;  // the services repeat held keys themselves
     return;
   }
-  const SDL_Scancode scancode = key.keysym.scancode;
   const KeyMeaning meaning = keyMeaning(scancode, key.keysym.sym, key.keysym.mod);
+  if (meaning.action == KeyAction::Ignore && typesBeyondTables(key.keysym)) {
+    input.dropNextText = false;
+    input.pendingText = PendingText{scancode, {0, pcScanCode(scancode), false}, true};
+    return;
+  }
   // Only a character key's text is its code; the host also types text for Alt+letter.
   input.dropNextText = meaning.action != KeyAction::Text;
   switch (meaning.action) {
@@ -66,7 +99,7 @@ void keyDown(const SDL_KeyboardEvent& key) {
       feedKeyDown(scancode, meaning.stroke);
       return;
     case KeyAction::Text:
-      input.pendingText = PendingText{scancode, meaning.stroke};
+      input.pendingText = PendingText{scancode, meaning.stroke, false};
       return;
     case KeyAction::Ignore:
       return;
@@ -88,17 +121,23 @@ void text(std::string_view utf8) {
     input.pendingText.reset();
     return;
   }
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte > 0x7E) continue;  // no PC code for other characters here
+  for (std::size_t at = 0; at < utf8.size();) {
+    const TextCharacter character = characterAt(utf8, at);
+    const std::string_view one = utf8.substr(at, character.length);
+    at += character.length;
+    const bool control = character.valid && (character.code < 0x20 ||
+                                             (character.code >= 0x7F && character.code <= 0x9F));
+    if (control) continue;  // typed text holds none; they would read as Ctrl keys
+    // The font's code, as names are shown: a character the font lacks gives '?'.
+    const auto code = static_cast<std::uint8_t>(screenText(one).front());
     if (input.pendingText) {
-      KeyStroke stroke = input.pendingText->fallback;
-      stroke.code = byte;
+      KeyStroke stroke = input.pendingText->stroke;
+      stroke.code = code;
       feedKeyDown(input.pendingText->keyId, stroke);
       input.pendingText.reset();
-    } else {
-      feedKeyDown(kTextOnlyKeyId + byte, {byte, 0, false});
-      feedKeyUp(kTextOnlyKeyId + byte);
+    } else if (!altOrCtrlAlone(static_cast<std::uint16_t>(SDL_GetModState()))) {
+      feedKeyDown(kTextOnlyKeyId + code, {code, 0, false});
+      feedKeyUp(kTextOnlyKeyId + code);
     }
   }
   // A key whose text held no usable character gives no code.
@@ -142,9 +181,15 @@ void windowEvent(const SDL_WindowEvent& window) {
       requestPresent();
       return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // Keys let go in another window never report their release here.
+      // Keys and buttons let go in another window never report their release here: all are
+      // up now, the buttons as a release the program reads after any press it has not read.
       resolvePendingText();
       feedAllKeysUp();
+      input.swallowedKeys.reset();
+      if (input.buttons != 0) {
+        input.buttons = 0;
+        feedMouseButtons(0);
+      }
       return;
     default:
       return;

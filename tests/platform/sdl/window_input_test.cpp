@@ -155,6 +155,125 @@ TEST_F(InputTest, AHeldKeyIsHeldUntilReleased) {
   EXPECT_EQ(nextLine(), "held 0");
 }
 
+// Keys and buttons let go while another window has the focus never report their release to
+// this one: the moment the focus goes, every held key is up and stops repeating, and every
+// button reads 0.
+TEST_F(InputTest, LosingTheFocusLetsGoOfHeldKeysAndButtons) {
+  startProbe({"--repeats"});
+  moveTo(200, 480);
+  expectLine("buttons 0 x 100 y 175");
+  ASSERT_TRUE(xdotool({"mousedown", "1"}));
+  expectLine("buttons 1 x 100 y 175");
+  ASSERT_TRUE(xdotool({"keydown", "a"}));
+  ASSERT_EQ(nextKey(), "key 97");
+  ASSERT_EQ(nextLine(), "held 1");
+  ASSERT_EQ(nextLine(), "key 97") << "the held key does not repeat";
+
+  PlainWindow other(session->display(), kDisplayWidth - 150, 50);  // beside the probe's window
+  ASSERT_TRUE(other.ok());
+  ASSERT_TRUE(other.takeFocus());
+  const std::string buttonsUp = "buttons 0 x 100 y 175";
+  bool released = false;
+  // Until the key is up: repeats that came before the focus went, and the buttons' release.
+  for (std::string line = nextLine(); line != "held 0"; line = nextLine()) {
+    if (line.empty()) return;  // nextLine has failed the test
+    if (line == buttonsUp) {
+      released = true;
+    } else {
+      EXPECT_EQ(line, "key 97");
+    }
+  }
+  // The buffer emptied, the probe watches the mouse a while, ending early if a key comes.
+  for (std::string line = nextLine(); line != "settled"; line = nextLine()) {
+    if (line.empty()) return;
+    EXPECT_EQ(line, buttonsUp);
+    released = true;
+  }
+  EXPECT_TRUE(released) << "the button held when the focus went is still down";
+
+  // A press while the focus is away counts alone: the buttons let go are not down any more.
+  // Any key before it is a repeat that went on.
+  ASSERT_TRUE(xdotool({"mousedown", "3"}));
+  EXPECT_EQ(nextLine(), "buttons 2 x 100 y 175") << "(a key line: the repeat went on)";
+  ASSERT_TRUE(xdotool({"mouseup", "3"}));
+  EXPECT_EQ(nextLine(), buttonsUp);
+
+  // Back in the window, keys work as before.
+  ASSERT_TRUE(xdotool({"mouseup", "1"}));
+  ASSERT_TRUE(xdotool({"keyup", "a"}));
+  ASSERT_TRUE(xdotool({"windowfocus", "--sync", windowId()}));
+  ASSERT_TRUE(xdotool({"key", "z"}));
+  EXPECT_EQ(nextKey(), "key 122");
+}
+
+// Keys of European layouts type characters beyond ASCII: each gives the code of the screen
+// font's code page (437) that shows it; a character the font lacks gives '?' (63), as names
+// show it.
+TEST_F(InputTest, TypedCharactersGiveTheFontsCodes) {
+  struct Case {
+    const char* keysym;
+    const char* character;
+    int code;
+  };
+  // Two a key, the second with Shift: letters as lower and capital. The keys fall on spare key
+  // codes that SDL takes for different keys (a modifier, international keys, none at all), so
+  // characters come with a key press of their own or as text alone; the second key is one SDL
+  // names, pressed for characters the font lacks.
+  const Case cases[] = {
+      {"eacute", "\u00E9", 130},
+      {"Eacute", "\u00C9", 144},
+      {"EuroSign", "\u20AC (not in the code page)", 63},
+      {"oslash", "\u00F8 (not in the code page)", 63},
+      {"udiaeresis", "\u00FC", 129},
+      {"Udiaeresis", "\u00DC", 154},
+      {"adiaeresis", "\u00E4", 132},
+      {"Adiaeresis", "\u00C4", 142},
+      {"odiaeresis", "\u00F6", 148},
+      {"Odiaeresis", "\u00D6", 153},
+      {"ccedilla", "\u00E7", 135},
+      {"Ccedilla", "\u00C7", 128},
+      {"ntilde", "\u00F1", 164},
+      {"Ntilde", "\u00D1", 165},
+      {"aring", "\u00E5", 134},
+      {"Aring", "\u00C5", 143},
+      {"ae", "\u00E6", 145},
+      {"AE", "\u00C6", 146},
+      {"sterling", "\u00A3", 156},
+      {"yen", "\u00A5", 157},
+      {"ssharp", "\u00DF", 225},
+      {"degree", "\u00B0", 248},
+      {"cent", "\u00A2", 155},
+      {"plusminus", "\u00B1", 241},
+      {"onehalf", "\u00BD", 171},
+      {"questiondown", "\u00BF", 168},
+      {"guillemotleft", "\u00AB", 174},
+      {"notsign", "\u00AC", 170},
+      {"mu", "\u00B5", 230},
+      {"division", "\u00F7", 246},
+      {"Greek_pi", "\u03C0", 227},
+      {"Greek_OMEGA", "\u03A9", 234},
+      {"twosuperior", "\u00B2", 253},
+      {"periodcentered", "\u00B7", 250},
+      {"Greek_alpha", "\u03B1 (code 224, not in the font)", 63},
+  };
+  std::vector<std::string> keysyms;
+  for (const Case& c : cases) keysyms.emplace_back(c.keysym);
+  ASSERT_TRUE(session->addKeys(keysyms));
+  startProbe({});  // a program reads the layout when it connects
+  // Each character is followed by a z, so a character that gives no code, or more than one,
+  // shows without waiting.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keysym) + ", " + c.character);
+    ASSERT_TRUE(xdotool({"key", c.keysym, "z"}));
+    std::vector<std::string> keys;
+    for (std::string line = nextKey(); line != "key 122"; line = nextKey()) {
+      if (line.empty()) return;  // nextLine has failed the test
+      keys.push_back(line);
+    }
+    EXPECT_EQ(keys, std::vector<std::string>{"key " + std::to_string(c.code)});
+  }
+}
+
 TEST_F(InputTest, TheHostsKeyRepeatIsIgnored) {
   // The host repeats fast; the services are set to their slowest repeat (after 1 s).
   ASSERT_TRUE(session->setHostKeyRepeat(100, 20));

@@ -6,7 +6,12 @@
 // 50)-(200, 150), s sets the slowest key repeat. With --clicks a mouse button press also fills page
 // 0 with the next colour. With --pointer the mouse is read as a pointer screen reads it: the
 // motion test, the position only when it moved, then the buttons, so a line gives a press at
-// the position the screen would act on.
+// the position the screen would act on. With --repeats the key repeats at its fastest and a
+// held key's repeats are reported while it is down, like a screen that scrolls while an arrow
+// is held; after the release the probe empties the key buffer and watches the mouse for 600 ms
+// by its clock (longer than the slowest repeat's interval), or until a key waits, then says
+// "settled": a key right after it that nobody typed is a repeat that went on after the release.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -72,6 +77,8 @@ MouseState readMouse() {
   return {mouseButtons(), mouseX(), mouseY()};
 }
 
+bool repeatReads = false;  // --repeats
+
 int fillColour = 0;
 
 // Prints what changed since last; with clicksFill a new button press fills page 0.
@@ -87,6 +94,31 @@ void reportMouse(MouseState& last, const MouseState& now, bool clicksFill) {
   say(line);
 }
 
+// Reads the waiting key and prints it; returns its first code.
+int reportKey() {
+  char line[64];
+  const int code = readKey();
+  if (code == 0) {
+    std::snprintf(line, sizeof line, "key 0 %d", readKey());
+  } else {
+    std::snprintf(line, sizeof line, "key %d", code);
+  }
+  say(line);
+  return code;
+}
+
+// After a release with --repeats: the mouse changes of the next 600 ms, until a key waits (it
+// is read as any other after "settled").
+void watchAfterRelease(MouseState& mouse, bool clicksFill) {
+  flushKeyboard();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+  while (std::chrono::steady_clock::now() < end) {
+    reportMouse(mouse, readMouse(), clicksFill);
+    if (keyPressed()) break;
+  }
+  say("settled");
+}
+
 int run(bool clicksFill) {
   initgraph(kVgaDriver, kVgaMedMode, "");
   drawPattern();
@@ -94,19 +126,14 @@ int run(bool clicksFill) {
   std::snprintf(line, sizeof line, "mouse %d", detectMouse());
   say(line);
   setMouseRange(0, 0, getmaxx(), getmaxy());
+  if (repeatReads) setTypematic(0, 0);  // 30 a second after 250 ms
 
   MouseState mouse;
   bool ready = false;
   for (;;) {
     reportMouse(mouse, readMouse(), clicksFill);
     if (keyPressed()) {
-      const int code = readKey();
-      if (code == 0) {
-        std::snprintf(line, sizeof line, "key 0 %d", readKey());
-      } else {
-        std::snprintf(line, sizeof line, "key %d", code);
-      }
-      say(line);
+      const int code = reportKey();
       if (code == 'c') {
         fillColour = (fillColour + 1) % 16;
         fillPage(fillColour);
@@ -125,8 +152,10 @@ int run(bool clicksFill) {
           const MouseState now = readMouse();
           if (!keyHeld()) break;
           reportMouse(mouse, now, clicksFill);
+          if (repeatReads && keyPressed()) reportKey();
         }
         say("held 0");
+        if (repeatReads) watchAfterRelease(mouse, clicksFill);
       }
       if (code == 'q') break;
     }
@@ -146,6 +175,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--clicks") == 0) clicksFill = true;
     if (std::strcmp(argv[i], "--pointer") == 0) pointerReads = true;
+    if (std::strcmp(argv[i], "--repeats") == 0) repeatReads = true;
   }
   try {
     return run(clicksFill);

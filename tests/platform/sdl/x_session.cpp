@@ -7,6 +7,7 @@
 #include <png.h>
 #include <poll.h>
 
+#include <array>
 #include <chrono>
 #include <string>
 
@@ -151,6 +152,36 @@ bool XSession::setHostKeyRepeat(int delayMs, int intervalMs) const {
   return ok;
 }
 
+bool XSession::addKeys(const std::vector<std::string>& keysyms) const {
+  Display* display = XOpenDisplay(display_.c_str());
+  if (!display) return false;
+  int minCode = 0;
+  int maxCode = 0;
+  XDisplayKeycodes(display, &minCode, &maxCode);
+  int perCode = 0;
+  KeySym* map =
+      XGetKeyboardMapping(display, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+  // The spare key codes; the lowest is left out, which no keyboard sends.
+  std::vector<int> spare;
+  for (int code = minCode + 1; map != nullptr && code <= maxCode; ++code) {
+    bool empty = true;
+    for (int level = 0; level < perCode; ++level)
+      empty = empty && map[(code - minCode) * perCode + level] == NoSymbol;
+    if (empty) spare.push_back(code);
+  }
+  if (map) XFree(map);
+  bool ok = (keysyms.size() + 1) / 2 <= spare.size();
+  for (std::size_t i = 0; ok && i < keysyms.size(); i += 2) {
+    std::array<KeySym, 2> levels{XStringToKeysym(keysyms[i].c_str()), NoSymbol};
+    if (i + 1 < keysyms.size()) levels[1] = XStringToKeysym(keysyms[i + 1].c_str());
+    ok = levels[0] != NoSymbol && (i + 1 >= keysyms.size() || levels[1] != NoSymbol);
+    if (ok) XChangeKeyboardMapping(display, spare[i / 2], 2, levels.data(), 1);
+  }
+  XSync(display, False);
+  XCloseDisplay(display);
+  return ok;
+}
+
 bool XSession::moveResize(unsigned long window, int x, int y, int width, int height) const {
   Display* display = XOpenDisplay(display_.c_str());
   if (!display) return false;
@@ -211,6 +242,38 @@ bool KeyWatch::waitForPresses(int count, std::chrono::milliseconds timeout) {
     if (event.type == KeyPress) ++presses_;
   }
   return true;
+}
+
+PlainWindow::PlainWindow(const std::string& display, int x, int y)
+    : display_(XOpenDisplay(display.c_str())) {
+  if (!display_) return;
+  constexpr unsigned kSize = 100;
+  window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, kSize, kSize, 0, 0,
+                                WhitePixel(display_, DefaultScreen(display_)));
+  XSelectInput(display_, window_, StructureNotifyMask);
+  XMapWindow(display_, window_);
+  XFlush(display_);
+  // Only a mapped window can take the focus.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!mapped_ && waitForEvent(display_, deadline)) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    mapped_ = event.type == MapNotify && event.xmap.window == window_;
+  }
+}
+
+PlainWindow::~PlainWindow() {
+  if (display_) XCloseDisplay(display_);
+}
+
+bool PlainWindow::takeFocus() {
+  if (!mapped_) return false;
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  XSync(display_, False);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus == window_;
 }
 
 bool XSession::requestClose(unsigned long window) const {

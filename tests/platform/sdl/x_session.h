@@ -65,6 +65,24 @@ class KeyWatch {
   int presses_ = 0;
 };
 
+// A plain window of another client, mapped at (x, y): it takes the keyboard focus from the
+// window under test as a click into another program would.
+class PlainWindow {
+ public:
+  PlainWindow(const std::string& display, int x, int y);
+  ~PlainWindow();
+  PlainWindow(const PlainWindow&) = delete;
+  PlainWindow& operator=(const PlainWindow&) = delete;
+  bool ok() const { return mapped_; }  // false when it could not be made or never mapped
+  // Gives it the keyboard focus; true once the server has moved the focus to it.
+  bool takeFocus();
+
+ private:
+  _XDisplay* display_ = nullptr;
+  unsigned long window_ = 0;
+  bool mapped_ = false;
+};
+
 class XSession {
  public:
   // Starts Xvfb on a free display with one screen of the given size.
@@ -88,6 +106,11 @@ class XSession {
   std::optional<Screenshot> windowIcon(unsigned long window) const;
   // Sets the X server's own key repeat for held keys.
   bool setHostKeyRepeat(int delayMs, int intervalMs) const;
+  // Puts these keysyms (by name) on key codes the server's layout leaves empty, two a key: the
+  // first unshifted, the second with Shift. A program that connects afterwards has them on its
+  // keyboard, and xdotool types them by name. False when a name is unknown or the spare key
+  // codes run out.
+  bool addKeys(const std::vector<std::string>& keysyms) const;
   // Moves and resizes the window as a window manager does.
   bool moveResize(unsigned long window, int x, int y, int width, int height) const;
 
