@@ -275,7 +275,9 @@ TEST_F(InputTest, TypedCharactersGiveTheFontsCodes) {
 }
 
 TEST_F(InputTest, TheHostsKeyRepeatIsIgnored) {
-  // The host repeats fast; the services are set to their slowest repeat (after 1 s).
+  // The host repeats every 20 ms; the services are set to their slowest repeat (2 a second,
+  // after 1 s), so however long the key turns out to be held, the services' own repeats are
+  // at most 1 + (held - 1000 ms) / 500 ms, far fewer than the host's.
   ASSERT_TRUE(session->setHostKeyRepeat(100, 20));
   ASSERT_TRUE(xdotool({"key", "s"}));
   ASSERT_EQ(nextKey(), "key 115");
@@ -283,16 +285,24 @@ TEST_F(InputTest, TheHostsKeyRepeatIsIgnored) {
   ASSERT_TRUE(keys.ok());
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(xdotool({"keydown", "a"}));
-  EXPECT_EQ(nextKey(), "key 97");
-  // The press and three of the host's repeats reach the window, long before the services'
-  // own repeat is due.
-  EXPECT_TRUE(keys.waitForPresses(4, 700ms)) << "the host did not repeat the held key";
+  // The press and at least three of the host's repeats reach the window.
+  EXPECT_TRUE(keys.waitForPresses(4, 5s)) << "the host did not repeat the held key";
   ASSERT_TRUE(xdotool({"keyup", "a"}));
+  // At least as long as the probe held it: the test's clock started before the press.
   const auto heldMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - start);
+                          std::chrono::steady_clock::now() - start)
+                          .count();
   ASSERT_TRUE(xdotool({"key", "z"}));
-  // No repeated a in between (the services' own repeat comes only after a key held for 1 s).
-  EXPECT_EQ(nextKey(), "key 122") << "the key was held for " << heldMs.count() << " ms";
+  int repeats = -1;  // the first a is the press itself
+  for (std::string line = nextKey(); line != "key 122"; line = nextKey()) {
+    ASSERT_EQ(line, "key 97") << "no z came after the held a";
+    ++repeats;
+  }
+  ASSERT_GE(repeats, 0) << "the held a never came";
+  const long long allowed = heldMs < 1000 ? 0 : 1 + (heldMs - 1000) / 500;
+  const long long hostRepeats = keys.presses() - 1;
+  EXPECT_LE(repeats, allowed) << "held " << heldMs << " ms, the host repeated " << hostRepeats
+                              << " times";
 }
 
 TEST_F(InputTest, AltEnterTogglesFullScreenAndGivesNoKeyCode) {

@@ -59,6 +59,8 @@ class KeyWatch {
   // Waits until the window has had count key presses since the watch began; false when they
   // do not come in time.
   bool waitForPresses(int count, std::chrono::milliseconds timeout);
+  // The presses seen so far (by the waits).
+  int presses() const { return presses_; }
 
  private:
   _XDisplay* display_ = nullptr;
