@@ -304,3 +304,38 @@ module.exports.replayAndCompare = replayAndCompare;
 module.exports.driveFile = driveFile;
 module.exports.openPage = openPage;
 module.exports.pressKey = pressKey;
+
+// ---- what the page posts to the program ----
+
+// From now on records what the page's input posts to the program (in window.clayvanePosted,
+// each as [kind, a, b, c]); with swallow the program gets none of it, so that a sweep of keys
+// or positions leaves it where it was. takePosts returns the record and puts the queue back.
+async function recordPosts(page, swallow = false) {
+  await page.evaluate((drop) => {
+    const queue = window.ClayvanePage.queue;
+    window.clayvanePosted = [];
+    queue.push = function (kind, a, b, c) {
+      window.clayvanePosted.push([kind, a, b, c]);
+      return drop ? this.length : Array.prototype.push.call(this, kind, a, b, c);
+    };
+  }, swallow);
+}
+async function takePosts(page) {
+  return page.evaluate(() => {
+    delete window.ClayvanePage.queue.push;
+    return window.clayvanePosted;
+  });
+}
+
+// Runs replay script lines natively in a fresh folder: its status, files and messages.
+function nativeLines(lines, initialFiles = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'clayvane-lines-'));
+  fs.writeFileSync(path.join(dir, 's.replay'), [...lines, ''].join('\n'));
+  const run = nativeReplay(path.join(dir, 's.replay'), initialFiles);
+  fs.rmSync(dir, { recursive: true, force: true });
+  return run;
+}
+
+module.exports.recordPosts = recordPosts;
+module.exports.takePosts = takePosts;
+module.exports.nativeLines = nativeLines;

@@ -223,3 +223,96 @@ test('Tab and Shift+Tab leave the canvas in chromium', async (t) => {
     await page.close();
   }
 });
+
+// With a mouse the boxes read the buttons: Yes is the left and right buttons together, No the
+// middle button, Ok the left and middle together. Each box is answered with the pointer away
+// from its buttons, and the canvas must show what the replay's shot of the same presses shows.
+const BOX_CASES = [
+  // The 3D PREVIEW with no vertex drawn: the message that two are needed.
+  { name: 'left and middle together close a message', reach: ['click 50 36'],
+    answer: ['move 450 250', 'press left middle', 'release'] },
+  { name: 'the middle button answers No to Quit', reach: ['click 50 20', 'click 50 68'],
+    answer: ['click 450 250 middle'] },
+  // No to New keeps the vertex, shown back in the 2D SHAPER.
+  { name: 'the middle button answers No to New', reach: ['click 50 28', 'click 400 100',
+    'press right', 'release', 'click 50 20', 'click 50 28'],
+  answer: ['click 450 250 middle', 'press right', 'release', 'click 50 28'] },
+  { name: 'left and right together answer Yes to Quit', reach: ['click 50 20', 'click 50 68'],
+    answer: ['move 450 250', 'press left right', 'release'], ends: true },
+];
+
+test('the mouse buttons in the boxes in chromium', async (t) => {
+  const { server, url } = await h.servePage();
+  const browser = await h.launchBrowser();
+  t.after(async () => { await h.closeBrowser(browser); server.close(); });
+  for (const c of BOX_CASES) {
+    await t.test(c.name, async () => {
+      const page = await h.openPage(browser, url);
+      try {
+        const script = ['mouse on', 'press right', 'release', ...c.reach, ...c.answer,
+          ...(c.ends ? [] : ['shot answered.png']), ''].join('\n');
+        const native = await h.replayAndCompare(page, script, {}, c.name);
+        if (c.ends) {
+          await page.waitForFunction(() => window.clayvaneStatus !== undefined, { timeout: 5000 });
+          assert.strictEqual(await page.evaluate(() => window.clayvaneStatus), native.status);
+        } else {
+          assert.deepStrictEqual(native.shots, ['answered.png']);
+          assert.strictEqual(await page.evaluate(() => window.clayvaneStatus), undefined,
+            'the program goes on');
+        }
+        assert.deepStrictEqual(page.clayvaneErrors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
+
+// While a key is held its repeat runs on the program's clock, so the page wakes the program at
+// least every 10 ms: at least 80 wake-ups a second (each sleep of the program ends in one),
+// counted over more than a second of an arrow key held in the 2D SHAPER without a mouse, where
+// the held arrow moves the pointer on as it repeats.
+test('a held key wakes the program in chromium', async (t) => {
+  const { server, url } = await h.servePage();
+  const browser = await h.launchBrowser();
+  t.after(async () => { await h.closeBrowser(browser); server.close(); });
+  const HOLD_MS = 1400;
+  // The counted time leaves out the first and last 100 ms of the hold.
+  const EDGE_MS = 100;
+  const page = await h.openPage(browser, url, '?mouse=off');
+  try {
+    await h.replayInBrowser(page, ['mouse off', 'key o', 'key esc', 'type ' + '4'.repeat(26),
+      ...Array(9).fill('key left'), 'type ' + '8'.repeat(14), ...Array(6).fill('key up'),
+      'key enter', 'type ' + '6'.repeat(30), ''].join('\n'), async () => {});
+    await page.evaluate(() => {
+      window.sleepsAt = [];
+      const slept = Module.onSleep;
+      Module.onSleep = (ms) => {
+        window.sleepsAt.push(performance.now());
+        slept(ms);
+      };
+    });
+    const before = await page.evaluate(() => window.clayvanePresents);
+    await page.keyboard.down('ArrowRight');
+    const downAt = await page.evaluate(() => performance.now());
+    await new Promise((r) => setTimeout(r, HOLD_MS));
+    const upAt = await page.evaluate(() => performance.now());
+    await page.keyboard.up('ArrowRight');
+    const { sleepsAt, presents } = await page.evaluate(() => ({ sleepsAt: window.sleepsAt,
+      presents: window.clayvanePresents }));
+    const from = downAt + EDGE_MS, to = upAt - EDGE_MS;
+    assert.ok(to - from >= 1000, `counted over ${(to - from).toFixed(0)} ms`);
+    const counted = sleepsAt.filter((at) => at >= from && at < to);
+    const perSecond = counted.length * 1000 / (to - from);
+    let longest = 0;
+    for (let i = 1; i < counted.length; i++)
+      longest = Math.max(longest, counted[i] - counted[i - 1]);
+    assert.ok(perSecond >= 80, `${perSecond.toFixed(1)} wake-ups a second while the key is ` +
+      `held (the longest gap ${longest.toFixed(1)} ms)`);
+    // The key repeated: the pointer was drawn again at each step.
+    assert.ok(presents - before >= 4, `${presents - before} pictures while the arrow was held`);
+    assert.deepStrictEqual(page.clayvaneErrors, []);
+  } finally {
+    await page.close();
+  }
+});

@@ -154,3 +154,151 @@ test('the layout in chromium', async (t) => {
     }
   });
 });
+
+// ---- where a click lands ----
+
+// The sizes the browser tests show the picture at.
+const POINTER_SIZES = [
+  { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
+  { width: 800, height: 600, deviceScaleFactor: 1 },
+  { width: 1280, height: 720, deviceScaleFactor: 1 },
+  { width: 640, height: 360, deviceScaleFactor: 2 },
+  { width: 1280, height: 720, deviceScaleFactor: 2 },
+  { width: 1920, height: 1080, deviceScaleFactor: 1 },
+];
+
+// The picture on the screen's grid of device pixels: its first one and its size in them.
+function pictureGrid(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    return { ratio, left: Math.round(r.left * ratio), top: Math.round(r.top * ratio),
+      width: Math.round(r.width * ratio), height: Math.round(r.height * ratio) };
+  });
+}
+
+// A mouse is at a whole device pixel, which the browser gives as the client position of its
+// top-left corner: the position of the device pixel (or point between them) dx, dy into the
+// picture.
+const clientAt = (g, dx, dy) => [(g.left + dx) / g.ratio, (g.top + dy) / g.ratio];
+
+// Page pixel p of n spans the picture's device pixels [p * size / n, (p + 1) * size / n): the
+// first device pixel inside it and the last, or none (on a picture narrower than 640 device
+// pixels some columns hold none).
+function devicePixelsOf(p, n, size) {
+  const first = Math.ceil(p * size / n), last = Math.ceil((p + 1) * size / n) - 1;
+  return first <= last ? { first, last } : null;
+}
+
+// The points of one axis that must land on page pixel p, as offsets into the picture: the
+// first and last device pixels inside each pixel, points just inside both of its edges (a pen
+// or a finger gives positions between device pixels), and points outside the picture, which
+// land on its nearest pixel.
+function axisPoints(n, size) {
+  const points = [];
+  for (let p = 0; p < n; p++) {
+    const pixels = devicePixelsOf(p, n, size);
+    if (pixels)
+      points.push([pixels.first, p, 'first device pixel'], [pixels.last, p, 'last device pixel']);
+    points.push([(p + 1 / 64) * size / n, p, 'just inside its first edge'],
+      [(p + 63 / 64) * size / n, p, 'just inside its last edge']);
+  }
+  points.push([-1, 0, 'before the picture'], [size, n - 1, 'after the picture'],
+    [size + 7.5, n - 1, 'after the picture']);
+  return points;
+}
+
+// Every column (along row 175) and every row (along column 320) at the points of its axis:
+// pointer events on the canvas, and the positions the page posts for them (the program gets
+// none of them). Returns the points that landed elsewhere.
+async function sweepPixels(page, g) {
+  const midColumn = devicePixelsOf(320, 640, g.width).first;
+  const midRow = devicePixelsOf(175, 350, g.height).first;
+  const points = [
+    ...axisPoints(640, g.width).map(([d, p, where]) => ({ at: [d, midRow], want: [p, 175], where })),
+    ...axisPoints(350, g.height).map(([d, p, where]) =>
+      ({ at: [midColumn, d], want: [320, p], where })),
+  ];
+  await h.recordPosts(page, true);
+  await page.evaluate((positions) => {
+    const canvas = document.getElementById('canvas');
+    for (const [clientX, clientY] of positions) {
+      canvas.dispatchEvent(new PointerEvent('pointermove', { bubbles: true, pointerType: 'mouse',
+        pointerId: 1, isPrimary: true, buttons: 0, clientX, clientY }));
+    }
+  }, points.map((p) => clientAt(g, ...p.at)));
+  const moves = (await h.takePosts(page)).filter(([kind]) => kind === 1);
+  assert.strictEqual(moves.length, points.length, 'every point posts a move');
+  const wrong = [];
+  points.forEach((p, i) => {
+    const [, x, y] = moves[i];
+    if (x !== p.want[0] || y !== p.want[1])
+      wrong.push(`(${p.want}) at its ${p.where}, device (${p.at}): (${x}, ${y})`);
+  });
+  return { wrong, count: points.length };
+}
+
+// Real mouse moves in the MAIN MENU (over its blue panel, where the pointer shows at the left,
+// top and bottom edges) and clicks in the 2D SHAPER (each placing a vertex where the program's
+// pointer is, up to the right and bottom edges), each at the first or last device pixel of a
+// page pixel: the canvas then shows what the replay's shot of the same move or click shows.
+const MOVES = [[0, 0, 'first'], [0, 349, 'last'], [1, 348, 'last'], [99, 1, 'first']];
+const CLICKS = [[639, 0, 'last'], [639, 349, 'last'], [322, 349, 'first'], [480, 175, 'last'],
+  [330, 1, 'first'], [600, 300, 'first']];
+
+test('a click inside a displayed pixel lands on it in chromium', async (t) => {
+  const { server, url } = await h.servePage();
+  const browser = await h.launchBrowser();
+  t.after(async () => { await h.closeBrowser(browser); server.close(); });
+  const START = ['mouse on', 'press right', 'release'];
+  const native = h.nativeLines([...START,
+    ...MOVES.map(([x, y], i) => `move ${x} ${y}\nshot move${i}.png`), 'click 50 28',
+    ...CLICKS.map(([x, y], i) => `click ${x} ${y}\nshot click${i}.png`)]);
+  assert.ok(native.files[`click${CLICKS.length - 1}.png`], native.stderr);
+
+  for (const size of POINTER_SIZES) {
+    await t.test(`${size.width} x ${size.height} at ratio ${size.deviceScaleFactor}`, async () => {
+      const page = await h.openPage(browser, url);
+      try {
+        await resize(page, size);
+        await h.settle(page);
+        const g = await pictureGrid(page);
+        const { wrong, count } = await sweepPixels(page, g);
+        assert.ok(count >= 2 * (640 + 350), `${count} points`);
+        assert.deepStrictEqual(wrong.slice(0, 8), [], `${wrong.length} points landed elsewhere`);
+
+        // A device pixel of page pixel (x, y) for the browser's own mouse; where the pixel holds
+        // none, its centre, as a pen gives it.
+        const on = (p, n, length, edge) => {
+          const pixels = devicePixelsOf(p, n, length);
+          return pixels ? pixels[edge] : (p + 0.5) * length / n;
+        };
+        const at = (x, y, edge) =>
+          clientAt(g, on(x, 640, g.width, edge), on(y, 350, g.height, edge));
+        const check = async (shot, label) => {
+          await h.settle(page, 45);
+          const diff = h.pixelDifference(await h.canvasRgba(page),
+            await h.decodePng(page, native.files[shot]));
+          assert.strictEqual(diff.count, 0, `${label}: ${JSON.stringify(diff)}`);
+        };
+        await h.replayInBrowser(page, START.join('\n'), async () => {});
+        for (const [i, [x, y, edge]] of MOVES.entries()) {
+          await page.mouse.move(...at(x, y, edge));
+          await check(`move${i}.png`, `a move to (${x}, ${y}) at its ${edge} device pixel`);
+        }
+        await h.replayInBrowser(page, 'click 50 28\n', async () => {});
+        for (const [i, [x, y, edge]] of CLICKS.entries()) {
+          await page.mouse.move(...at(x, y, edge));
+          await h.settle(page);
+          await page.mouse.down();
+          await h.settle(page, 45);
+          await page.mouse.up();
+          await check(`click${i}.png`, `a click at (${x}, ${y}) at its ${edge} device pixel`);
+        }
+        assert.deepStrictEqual(page.clayvaneErrors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
