@@ -51,6 +51,11 @@ int windowYOf(const Picture& picture, int pageY);
 std::vector<std::string> comparePicture(const Screenshot& shot, const Picture& picture,
                                         const std::function<int(int, int)>& pagePixel);
 
+// How long a window test waits for what it expects before it fails. Only a failure takes this
+// long; it is generous because a machine with every core busy can hold a picture back for
+// several seconds.
+inline constexpr std::chrono::milliseconds kExpectWithin = std::chrono::seconds(20);
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -59,15 +64,15 @@ class WindowTest : public ::testing::Test {
   // Starts the probe (already done by SetUp with no arguments).
   void startProbe(const std::vector<std::string>& args);
   // The next line of the probe that is not one of the ignored kinds; fails on a timeout.
-  std::string nextLine(std::chrono::milliseconds timeout = 5s);
+  std::string nextLine(std::chrono::milliseconds timeout = kExpectWithin);
   // Reads lines until want comes; fails (listing what came) when it does not.
-  void expectLine(const std::string& want, std::chrono::milliseconds timeout = 5s);
+  void expectLine(const std::string& want, std::chrono::milliseconds timeout = kExpectWithin);
   bool xdotool(const std::vector<std::string>& args) const { return session->xdotool(args); }
   std::string windowId() const { return std::to_string(window); }
   // Captures the window until check accepts the picture or the time is up; writes the last
   // capture into test-dumps/ when it never does.
   std::optional<Screenshot> captureUntil(const std::function<bool(const Screenshot&)>& check,
-                                         std::chrono::milliseconds timeout = 5s);
+                                         std::chrono::milliseconds timeout = kExpectWithin);
   void dump(const Screenshot& shot, const std::string& suffix) const;
 
   std::optional<XSession> session;

@@ -286,7 +286,7 @@ TEST_F(InputTest, TheHostsKeyRepeatIsIgnored) {
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(xdotool({"keydown", "a"}));
   // The press and at least three of the host's repeats reach the window.
-  EXPECT_TRUE(keys.waitForPresses(4, 5s)) << "the host did not repeat the held key";
+  EXPECT_TRUE(keys.waitForPresses(4, kExpectWithin)) << "the host did not repeat the held key";
   ASSERT_TRUE(xdotool({"keyup", "a"}));
   // At least as long as the probe held it: the test's clock started before the press.
   const auto heldMs = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -311,7 +311,7 @@ TEST_F(InputTest, AltEnterTogglesFullScreenAndGivesNoKeyCode) {
   RootWatch manager(session->display());
   ASSERT_TRUE(manager.ok());
   ASSERT_TRUE(xdotool({"key", "alt+Return"}));
-  EXPECT_EQ(manager.nextFullscreenRequest(window, 5s), std::optional<bool>(true));
+  EXPECT_EQ(manager.nextFullscreenRequest(window, kExpectWithin), std::optional<bool>(true));
   ASSERT_TRUE(session->moveResize(window, 0, 0, kDisplayWidth, kDisplayHeight));
   const Picture wide = expectedPicture(kDisplayWidth, kDisplayHeight);
   std::vector<std::string> failures;
@@ -324,7 +324,7 @@ TEST_F(InputTest, AltEnterTogglesFullScreenAndGivesNoKeyCode) {
   EXPECT_EQ(nextKey(), "key 122");  // no Enter came before it
 
   ASSERT_TRUE(xdotool({"key", "alt+KP_Enter"}));
-  EXPECT_EQ(manager.nextFullscreenRequest(window, 5s), std::optional<bool>(false));
+  EXPECT_EQ(manager.nextFullscreenRequest(window, kExpectWithin), std::optional<bool>(false));
   ASSERT_TRUE(xdotool({"key", "z"}));
   EXPECT_EQ(nextKey(), "key 122");
 }
