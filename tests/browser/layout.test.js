@@ -78,23 +78,26 @@ function checkLayout(m, label) {
   }
 }
 
+// The sizes the browser tests show the picture at.
+const TEST_SIZES = [
+  // A phone, laid out by the page's viewport tag (without it, 980 px wide).
+  { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
+  { width: 800, height: 600, deviceScaleFactor: 1 },
+  { width: 1280, height: 720, deviceScaleFactor: 1 },
+  // 1280 x 720 device pixels at 200 % zoom: 640 x 360 CSS px at 2 device px each.
+  { width: 640, height: 360, deviceScaleFactor: 2 },
+  // A 1280 x 720 CSS px screen of 2 device px each.
+  { width: 1280, height: 720, deviceScaleFactor: 2 },
+  { width: 1920, height: 1080, deviceScaleFactor: 1 },
+];
+
 test('the layout in chromium', async (t) => {
   const { server, url } = await h.servePage();
   const browser = await h.launchBrowser();
   t.after(async () => { await h.closeBrowser(browser); server.close(); });
 
-  const cases = [
-    // A phone, laid out by the page's viewport tag (without it, 980 px wide).
-    { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
-    { width: 800, height: 600, deviceScaleFactor: 1 },
-    { width: 1280, height: 720, deviceScaleFactor: 1 },
-    // 1280 x 720 device pixels at 200 % zoom: 640 x 360 CSS px at 2 device px each.
-    { width: 640, height: 360, deviceScaleFactor: 2 },
-    // A 1280 x 720 CSS px screen of 2 device px each.
-    { width: 1280, height: 720, deviceScaleFactor: 2 },
-    { width: 1920, height: 1080, deviceScaleFactor: 1 },
-    { width: 320, height: 568, deviceScaleFactor: 1 },
-  ];
+  // The sizes the other browser tests use, and the narrowest phone.
+  const cases = [...TEST_SIZES, { width: 320, height: 568, deviceScaleFactor: 1 }];
   const page = await h.openPage(browser, url);
   for (const c of cases) {
     await t.test(`${c.width} x ${c.height} at ratio ${c.deviceScaleFactor}${c.isMobile ? ', mobile' : ''}`, async () => {
@@ -157,15 +160,6 @@ test('the layout in chromium', async (t) => {
 
 // ---- where a click lands ----
 
-// The sizes the browser tests show the picture at.
-const POINTER_SIZES = [
-  { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
-  { width: 800, height: 600, deviceScaleFactor: 1 },
-  { width: 1280, height: 720, deviceScaleFactor: 1 },
-  { width: 640, height: 360, deviceScaleFactor: 2 },
-  { width: 1280, height: 720, deviceScaleFactor: 2 },
-  { width: 1920, height: 1080, deviceScaleFactor: 1 },
-];
 
 // The picture on the screen's grid of device pixels: its first one and its size in them.
 function pictureGrid(page) {
@@ -256,7 +250,7 @@ test('a click inside a displayed pixel lands on it in chromium', async (t) => {
     ...CLICKS.map(([x, y], i) => `click ${x} ${y}\nshot click${i}.png`)]);
   assert.ok(native.files[`click${CLICKS.length - 1}.png`], native.stderr);
 
-  for (const size of POINTER_SIZES) {
+  for (const size of TEST_SIZES) {
     await t.test(`${size.width} x ${size.height} at ratio ${size.deviceScaleFactor}`, async () => {
       const page = await h.openPage(browser, url);
       try {
