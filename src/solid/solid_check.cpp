@@ -76,8 +76,8 @@ double unitInLastPlace(double value, SolidPrecision precision) {
 
 }  // namespace
 
-SolidCheckResult checkSolid(const Solid& mesh, SolidPrecision precision, SolidCheckWorkspace& workspace,
-                          std::string& reason) {
+SolidCheckResult checkSolid(const Solid& mesh, SolidPrecision precision,
+                            SolidCheckWorkspace& workspace, std::string& reason) {
   constexpr SolidCheckResult kBroken = SolidCheckResult::Broken;
   const std::size_t vertexCount = mesh.vertices.size();
   if (mesh.triangles.empty() || mesh.parts.empty()) {
@@ -85,9 +85,10 @@ SolidCheckResult checkSolid(const Solid& mesh, SolidPrecision precision, SolidCh
     return kBroken;
   }
   double largest = 0.0;
+  // Plain comparisons rather than std::fmax, a library call; no coordinate is a NaN.
   for (const SolidVertex& v : mesh.vertices)
-    largest =
-        std::fmax(largest, std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z))));
+    for (const double c : {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)})
+      if (c > largest) largest = c;
   const double ulp = unitInLastPlace(largest, precision);
   // Twice the smallest area a triangle may have, squared: |cross|^2 against (2 * 16 ulp^2)^2.
   const double smallestCross = 32.0 * ulp * ulp;
@@ -124,7 +125,7 @@ SolidCheckResult checkSolid(const Solid& mesh, SolidPrecision precision, SolidCh
     for (std::uint32_t t = part.firstTriangle; t < part.firstTriangle + part.triangleCount; ++t) {
       const SolidTriangle& tri = mesh.triangles[t];
       for (const std::uint32_t v : {tri.a, tri.b, tri.c}) {
-        if (v < lo || v >= hi) {
+        if (v - lo >= part.vertexCount) {  // below lo wraps round to a large number
           reason = "triangle " + std::to_string(t) + " uses vertex " + std::to_string(v) +
                    " of another part";
           return kBroken;
@@ -156,11 +157,14 @@ SolidCheckResult checkSolid(const Solid& mesh, SolidPrecision precision, SolidCh
     return kBroken;
   }
 
-  // The directed edges grouped by the vertex they leave (a counting sort): every edge must run
-  // once each way, so no vertex leaves twice towards one neighbour and each edge's opposite is
-  // in its far end's group.
+  // The directed edges grouped by the vertex they leave, and by the vertex they enter (counting
+  // sorts). A triangle leaves and enters each of its corners once, so every vertex leaves as
+  // often as it is entered and one table of group starts serves both. Every edge must run once
+  // each way: no vertex leaves twice towards one neighbour, and each vertex it leaves towards
+  // also enters it.
   std::vector<std::uint32_t>& starts = workspace.starts;
   std::vector<std::uint32_t>& targets = workspace.targets;
+  std::vector<std::uint32_t>& sources = workspace.sources;
   starts.assign(vertexCount + 1, 0);
   for (const SolidTriangle& tri : mesh.triangles) {
     ++starts[welded[tri.a] + 1];
@@ -169,38 +173,36 @@ SolidCheckResult checkSolid(const Solid& mesh, SolidPrecision precision, SolidCh
   }
   for (std::size_t v = 0; v < vertexCount; ++v) starts[v + 1] += starts[v];
   targets.resize(3 * mesh.triangles.size());
+  sources.resize(3 * mesh.triangles.size());
   workspace.filled.assign(starts.begin(), starts.end() - 1);
+  workspace.filledIn.assign(starts.begin(), starts.end() - 1);
+  std::uint32_t* const out = workspace.filled.data();
+  std::uint32_t* const in = workspace.filledIn.data();
+  const auto edge = [&](std::uint32_t from, std::uint32_t to) {
+    targets[out[from]++] = to;
+    sources[in[to]++] = from;
+  };
   for (const SolidTriangle& tri : mesh.triangles) {
     const std::uint32_t a = welded[tri.a], b = welded[tri.b], c = welded[tri.c];
-    targets[workspace.filled[a]++] = b;
-    targets[workspace.filled[b]++] = c;
-    targets[workspace.filled[c]++] = a;
+    edge(a, b);
+    edge(b, c);
+    edge(c, a);
   }
-  // Each group sorted: a repeat is a neighbour, and a look-up a binary search (a pole leaves
-  // towards every vertex of its ring).
-  for (std::size_t v = 0; v < vertexCount; ++v) {
-    std::uint32_t* const first = targets.data() + starts[v];
-    std::uint32_t* const last = targets.data() + starts[v + 1];
-    if (last - first > 16) {
-      std::sort(first, last);
-      continue;
-    }
-    for (std::uint32_t* i = first + (first != last ? 1 : 0); i < last;
-         ++i)  // a ring vertex has six
-      for (std::uint32_t* j = i; j > first && *(j - 1) > *j; --j) std::iter_swap(j - 1, j);
-  }
-  const auto leaves = [&](std::uint32_t from, std::uint32_t to) {
-    return std::binary_search(targets.data() + starts[from], targets.data() + starts[from + 1], to);
-  };
-  for (std::uint32_t from = 0; from < vertexCount; ++from) {
-    for (std::uint32_t i = starts[from]; i < starts[from + 1]; ++i) {
+  workspace.entered.assign(vertexCount, kNoVertex);
+  workspace.left.assign(vertexCount, kNoVertex);
+  std::uint32_t* const entered = workspace.entered.data();
+  std::uint32_t* const left = workspace.left.data();
+  for (std::uint32_t v = 0; v < vertexCount; ++v) {
+    for (std::uint32_t i = starts[v]; i < starts[v + 1]; ++i) entered[sources[i]] = v;
+    for (std::uint32_t i = starts[v]; i < starts[v + 1]; ++i) {
       const std::uint32_t to = targets[i];
-      if (i > starts[from] && targets[i - 1] == to) {
-        reason = "edge " + edgeText(from, to) + " runs the same way in two triangles";
+      if (left[to] == v) {
+        reason = "edge " + edgeText(v, to) + " runs the same way in two triangles";
         return kBroken;
       }
-      if (!leaves(to, from)) {
-        reason = "edge " + edgeText(from, to) + " has no triangle on its other side";
+      left[to] = v;
+      if (entered[to] != v) {
+        reason = "edge " + edgeText(v, to) + " has no triangle on its other side";
         return kBroken;
       }
     }

@@ -15,9 +15,13 @@ namespace clayvane {
 
 // The check's tables, kept between meshes.
 struct SolidCheckWorkspace {
-  std::vector<std::uint32_t> starts;   // where each vertex's edges start in targets
-  std::vector<std::uint32_t> targets;  // the far ends of the directed edges
-  std::vector<std::uint32_t> filled;
+  std::vector<std::uint32_t> starts;   // where each vertex's edges start in targets and sources
+  std::vector<std::uint32_t> targets;  // the far ends of the edges leaving each vertex
+  std::vector<std::uint32_t> sources;  // the near ends of the edges entering each vertex
+  std::vector<std::uint32_t> filled;   // fill cursors of targets and of sources
+  std::vector<std::uint32_t> filledIn;
+  std::vector<std::uint32_t> entered;    // the last vertex each vertex was seen entering
+  std::vector<std::uint32_t> left;       // the last vertex each vertex was seen leaving towards
   std::vector<std::uint32_t> positions;  // the weld's hash table of vertex indices
   std::vector<std::uint32_t> welded;     // each vertex's first vertex at its position
 };
@@ -31,7 +35,7 @@ enum class SolidCheckResult {
 // Sound when mesh passes; otherwise what failed, in reason. precision is the file's: a triangle
 // whose area is below 16 square units in the last place of the largest coordinate is a sliver.
 // Linear in the triangles.
-SolidCheckResult checkSolid(const Solid& mesh, SolidPrecision precision, SolidCheckWorkspace& workspace,
-                          std::string& reason);
+SolidCheckResult checkSolid(const Solid& mesh, SolidPrecision precision,
+                            SolidCheckWorkspace& workspace, std::string& reason);
 
 }  // namespace clayvane
