@@ -33,10 +33,14 @@ std::uint64_t positionHash(const SolidVertex& v) {
     std::memcpy(&out, &normal, sizeof out);
     return out;
   };
+  // The numbers' low bits are often all zero (whole or halved values): every bit is mixed
+  // into the low ones that pick the slot.
   std::uint64_t h = bits(v.x) * 0x9E3779B97F4A7C15ull;
-  h = (h ^ bits(v.y)) * 0xC2B2AE3D27D4EB4Full;
-  h = (h ^ bits(v.z)) * 0x165667B19E3779F9ull;
-  return h ^ (h >> 29);
+  h = (h ^ (h >> 32) ^ bits(v.y)) * 0xC2B2AE3D27D4EB4Full;
+  h = (h ^ (h >> 32) ^ bits(v.z)) * 0x165667B19E3779F9ull;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 33);
 }
 
 bool samePosition(const SolidVertex& a, const SolidVertex& b) {
