@@ -1,5 +1,6 @@
 // The closed-mesh check: corners welded through a hash table of positions, then the directed
-// edges sorted by the vertex they leave, and each edge's opposite looked up at its far end.
+// edges grouped by the vertex they leave and by the one they enter, so that each edge's
+// opposite is found by marking.
 #include "solid/solid_check.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "solid/part_names.h"
 
 namespace clayvane {
 namespace {
@@ -110,7 +113,7 @@ SolidCheckResult checkSolid(const Solid& mesh, SolidPrecision precision,
     if (part.firstTriangle != covered ||
         std::size_t{part.firstTriangle} + part.triangleCount > mesh.triangles.size() ||
         std::size_t{part.firstVertex} + part.vertexCount > vertexCount) {
-      reason = "part " + std::to_string(p + 1) + " does not match the mesh";
+      reason = "the " + partOrdinal(p + 1) + " part does not match the mesh";
       return kBroken;
     }
     covered += part.triangleCount;
@@ -152,7 +155,7 @@ SolidCheckResult checkSolid(const Solid& mesh, SolidPrecision precision,
       sixVolume += r.x * n.x + r.y * n.y + r.z * n.z;
     }
     if (!(sixVolume > 0.0)) {
-      reason = "part " + std::to_string(p + 1) + " has no positive volume";
+      reason = "the " + partOrdinal(p + 1) + " part has no positive volume";
       return kBroken;
     }
   }

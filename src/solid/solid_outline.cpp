@@ -12,6 +12,7 @@
 
 #include "solid/outline_clearance.h"
 #include "solid/outline_report.h"
+#include "solid/part_names.h"
 #include "solid/smooth_curve.h"
 
 namespace clayvane {
@@ -96,7 +97,7 @@ bool addPart(Outline& outline, std::span<const OutlinePoint> points, std::string
   outline.parts.push_back({first, static_cast<std::uint32_t>(points.size())});
   const double area = twiceSignedArea(outline.part(number - 1));
   if (area == 0.0) {
-    reason = "part " + std::to_string(number) + " of the solid is flat: its outline has no area";
+    reason = "the " + partOrdinal(number) + " part of the solid is flat: its outline has no area";
     return false;
   }
   if (area < 0.0) reverseRange(outline.points, first, points.size());
@@ -334,8 +335,8 @@ bool buildOutline(const Profile& profile, const SolidBuildOptions& options, Sect
       break;
     case ClearanceFault::SelfCrossing:
       reason = options.smooth ? "the smooth curve crosses itself"
-                              : "the outline of part " + std::to_string(clear.first + 1) +
-                                    " crosses or touches itself";
+                              : "the outline of the " + partOrdinal(clear.first + 1) +
+                                    " part crosses or touches itself";
       return false;
     case ClearanceFault::Overlap:
       reason = "parts " + std::to_string(clear.first + 1) + " and " +

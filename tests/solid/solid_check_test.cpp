@@ -44,9 +44,9 @@ TEST(SolidCheck, FindsEveryKindOfFault) {
       {"no triangles", [](Solid& m) { m.triangles.clear(); }, "the mesh has no triangles"},
       {"no parts", [](Solid& m) { m.parts.clear(); }, "the mesh has no triangles"},
       {"a part past the triangles", [](Solid& m) { ++m.parts[0].triangleCount; },
-       "part 1 does not match the mesh"},
+       "the first part does not match the mesh"},
       {"a part past the vertices", [](Solid& m) { ++m.parts[0].vertexCount; },
-       "part 1 does not match the mesh"},
+       "the first part does not match the mesh"},
       {"a triangle outside every part", [](Solid& m) { --m.parts[0].triangleCount; },
        "triangles outside every part"},
       {"a corner outside its part",
@@ -84,7 +84,7 @@ TEST(SolidCheck, FindsEveryKindOfFault) {
        [](Solid& m) {
          for (SolidTriangle& t : m.triangles) std::swap(t.b, t.c);
        },
-       "part 1 has no positive volume"},
+       "the first part has no positive volume"},
       {"a seam vertex one step beside its twin",
        [](Solid& m) {
          SolidVertex twin = m.vertices[m.triangles[0].b];
