@@ -44,6 +44,12 @@ std::string programWorld(const Profile& profile);
 // Splits text at CR LF; a text that does not end with CR LF gives a last line holding the rest.
 std::vector<std::string> crlfLines(const std::string& text);
 
+// The number printed right after label in text (as "volume 12.5"); NaN when label is missing.
+double numberAfter(const std::string& text, const std::string& label);
+
+// a followed by b: a command line with more arguments.
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b);
+
 // Names in dir that start with the temporary-file prefix.
 std::vector<std::string> temporaryFilesIn(const fs::path& dir);
 

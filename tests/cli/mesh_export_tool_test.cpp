@@ -70,17 +70,6 @@ const std::vector<SolidCase>& solidCases() {
   return cases;
 }
 
-double numberAfter(const std::string& text, const std::string& label) {
-  const std::size_t at = text.find(label);
-  if (at == std::string::npos) return std::nan("");
-  return std::strtod(text.c_str() + at + label.size(), nullptr);
-}
-
-std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 // admesh reads the STL and finds nothing to repair.
 void expectAdmeshAccepts(const fs::path& stl, int parts) {
   const CommandResult r = runCommand(CLAYVANE_ADMESH, {stl.string()});

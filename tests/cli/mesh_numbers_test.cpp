@@ -11,9 +11,9 @@
 
 #include "cli/export_options.h"
 #include "export_test_support.h"
-#include "solid/solid_export.h"
 #include "mesh_file_reader.h"
 #include "shapefile/shape_codec.h"
+#include "solid/solid_export.h"
 
 namespace clayvane::test {
 namespace {
@@ -63,7 +63,7 @@ TEST_F(MeshNumbersTest, ObjNumbersReadBackToTheMeshsDoubles) {
     SolidWorkspace workspace;
     std::string out, reason;
     ASSERT_EQ(appendSolidFile(profileFrom(kVase), SolidFormat::Obj, parsed.options.mesh, "v",
-                             workspace, out, reason),
+                              workspace, out, reason),
               SolidStatus::Done)
         << reason;
     const Solid& mesh = workspace.mesh;
@@ -125,12 +125,6 @@ TEST_F(MeshNumbersTest, AsciiStlNumbersReadBackToTheBinaryStlsFloats) {
       EXPECT_EQ(std::memcmp(&printed[i], &floats[i], sizeof(float)), 0)
           << i << ": " << printed[i] << " against " << floats[i];
   }
-}
-
-double numberAfter(const std::string& text, const std::string& label) {
-  const std::size_t at = text.find(label);
-  return at == std::string::npos ? std::nan("")
-                                 : std::strtod(text.c_str() + at + label.size(), nullptr);
 }
 
 TEST_F(MeshNumbersTest, InfoOfEachFormatIsThatFilesOwnVolumeAreaAndBox) {
