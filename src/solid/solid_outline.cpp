@@ -335,7 +335,8 @@ bool buildOutline(const Profile& profile, const SolidBuildOptions& options, Sect
       break;
     case ClearanceFault::SelfCrossing:
       reason = options.smooth ? "the smooth curve crosses itself"
-                              : "the outline of the " + partOrdinal(clear.first + 1) +
+                              : "the outline of the " +
+                                    partOrdinal(static_cast<std::size_t>(clear.first) + 1) +
                                     " part crosses or touches itself";
       return false;
     case ClearanceFault::Overlap:

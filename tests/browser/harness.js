@@ -275,11 +275,13 @@ async function driveFile(page, name) {
   return Buffer.from(data);
 }
 
-// Opens the page (with a query) and waits for its first picture.
-async function openPage(browser, url, query = '') {
+// Opens the page (with a query) in browser (or a browser context) and waits for its first
+// picture; with viewport, the page is laid out at that size from the start.
+async function openPage(browser, url, query = '', viewport = null) {
   const page = await browser.newPage();
   page.clayvaneErrors = [];
   page.on('pageerror', (e) => page.clayvaneErrors.push(e.message));
+  if (viewport) await page.setViewport(viewport);
   // A tab closed just before may still hold the drive's lock for a moment.
   for (let attempt = 0; ; attempt++) {
     await page.goto(url + query);

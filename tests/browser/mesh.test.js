@@ -14,6 +14,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
 const h = require('./harness.js');
+const { shapeFile } = require('./drive-helpers.js');
 
 const VASE = fs.readFileSync(path.resolve(__dirname, '../../examples/SAMPLE.POT'));
 // One vertex: a valid shape file whose profile makes no solid.
@@ -22,26 +23,6 @@ const ONE = VASE.subarray(0, 12);
 const EXPORTER = process.env.CLAYVANE_EXPORT ||
   path.resolve(__dirname, '../../build/src/cli/clayvane-export');
 
-// A shape file's 6-byte real of v: exponent byte (bias 129), then 39 fraction bits from the
-// lowest byte up, the sign in the top bit of the last byte. Exact for the whole numbers used.
-function real48(v) {
-  const bytes = Buffer.alloc(6);
-  if (v === 0) return bytes;
-  const magnitude = Math.abs(v);
-  let exponent = Math.floor(Math.log2(magnitude));
-  if (2 ** exponent > magnitude) exponent--;
-  bytes[0] = exponent + 129;
-  let fraction = (magnitude / 2 ** exponent - 1) * 2 ** 39;
-  for (let i = 1; i < 6; i++) {
-    bytes[i] = fraction % 256;
-    fraction = Math.floor(fraction / 256);
-  }
-  if (v < 0) bytes[5] |= 0x80;
-  return bytes;
-}
-function shapeFile(vertices) {
-  return Buffer.concat(vertices.flatMap(([x, y]) => [real48(x), real48(y)]));
-}
 // A profile that ends on the axis at its lowest point: the solid stands on a point.
 const POINT = shapeFile([[60, 40], [100, 200], [50, 320], [0, 345]]);
 

@@ -17,20 +17,8 @@ const LIGHT_GREY = [170, 170, 170];
 
 // Opens the page on a phone with touch and waits for its first picture.
 async function openPhone(context, url, query = '') {
-  const page = await context.newPage();
-  page.clayvaneErrors = [];
-  page.on('pageerror', (e) => page.clayvaneErrors.push(e.message));
-  await page.setViewport(PHONE);
-  for (let attempt = 0; ; attempt++) {
-    await page.goto(url + query);
-    await page.waitForFunction(() => (window.clayvanePresents || 0) >= 1 ||
-      window.clayvaneRefused === true, { timeout: 10000 });
-    if (!(await page.evaluate(() => window.clayvaneRefused === true))) break;
-    if (attempt === 20) throw new Error('the page stays refused');
-    await new Promise((r) => setTimeout(r, 100));
-  }
+  const page = await h.openPage(context, url, query, PHONE);
   page.cdp = await page.target().createCDPSession();
-  await h.settle(page);
   return page;
 }
 
