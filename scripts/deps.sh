@@ -13,7 +13,7 @@ if [ $# -gt 0 ]; then
 else
   packages=(build-essential cmake pkg-config git ca-certificates googletest libgtest-dev
   libbenchmark-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev libcoin-dev clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps x11-utils console-setup-linux libtinygltf-dev libfmt-dev admesh)
+  xvfb xauth xdotool x11-apps x11-utils console-setup-linux libtinygltf-dev nlohmann-json3-dev libfmt-dev admesh)
   # Node.js and npm run the glTF validator of the tests; a machine that has them from elsewhere
   # keeps its own, since Debian's npm would replace that Node.js.
   if ! command -v node >/dev/null || ! command -v npm >/dev/null; then

@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 
 #include "text/product_info.h"
 
@@ -214,6 +215,26 @@ void appendIndices(const Solid& mesh, bool withNormals, const GlbVertices& glb,
   }
 }
 
+// A stream buffer that appends to a string, so that tinygltf's bytes land in the output
+// without a string stream's growth and final copies.
+class AppendBuffer : public std::streambuf {
+ public:
+  explicit AppendBuffer(std::string& out) : out_(out) {}
+
+ protected:
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    out_.append(bytes, static_cast<std::size_t>(count));
+    return count;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) out_.push_back(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  std::string& out_;
+};
+
 tinygltf::BufferView viewOf(std::size_t offset, std::size_t length, int target) {
   tinygltf::BufferView view;
   view.buffer = 0;
@@ -326,13 +347,16 @@ bool appendGlb(const Solid& mesh, std::string_view name, std::string& out, std::
   model.scenes.push_back(scene);
   model.defaultScene = 0;
 
-  std::ostringstream stream;
+  // out is left as it was unless the whole container is written.
+  const std::size_t start = out.size();
+  AppendBuffer appended(out);
+  std::ostream stream(&appended);
   tinygltf::TinyGLTF writer;
   if (!writer.WriteGltfSceneToStream(&model, stream, false, true) || !stream) {
+    out.resize(start);
     reason = "the glb container could not be written";
     return false;
   }
-  out += stream.str();  // the browser toolchain's C++ library has no view()
   return true;
 }
 

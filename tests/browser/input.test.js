@@ -139,7 +139,9 @@ test('keys in a burst in chromium', async (t) => {
         await h.replayInBrowser(page, m.reach.join('\n'), async () => {});
         await page.waitForFunction(() => window.ClayvanePage.textFieldOpen === true, { timeout: 5000 });
         // After every picture the page compares the field with the replay's and notes when
-        // they first agree; the first key's time is noted too.
+        // they first agree; the last key's arrival is noted too. The eight keys go out
+        // together, so the page sees one burst, and the time counts from the last of them:
+        // a key left waiting for a later event never shows.
         const expected = await h.decodePng(page, run.files['typed.png']);
         await page.evaluate((want, f) => {
           const ctx = document.getElementById('canvas').getContext('2d');
@@ -155,23 +157,34 @@ test('keys in a burst in chromium', async (t) => {
             return true;
           };
           window.fieldShownMs = undefined;
-          window.firstKeyMs = undefined;
+          window.keysSeen = 0;
+          window.lastKeyMs = undefined;
           window.addEventListener('keydown', () => {
-            if (window.firstKeyMs === undefined) window.firstKeyMs = performance.now();
+            window.keysSeen++;
+            window.lastKeyMs = performance.now();
           }, true);
           const presented = Module.onPresent;
           Module.onPresent = () => {
             presented();
-            if (window.fieldShownMs === undefined && matches()) window.fieldShownMs = performance.now();
+            if (window.fieldShownMs === undefined && window.keysSeen === 8 && matches())
+              window.fieldShownMs = performance.now();
           };
         }, expected, FIELD);
-        await page.keyboard.type('ABCDEFGH');
+        const cdp = await page.target().createCDPSession();
+        await page.focus('#canvas');
+        await Promise.all([...'ABCDEFGH'].flatMap((c) => {
+          const key = { key: c, code: 'Key' + c, text: c, unmodifiedText: c,
+            windowsVirtualKeyCode: c.charCodeAt(0) };
+          return [cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...key }),
+            cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key })];
+        }));
         await page.waitForFunction(() => window.fieldShownMs !== undefined, { timeout: 2000 })
           .catch(() => {});
         const shown = await page.evaluate(() => (window.fieldShownMs === undefined ? null
-          : window.fieldShownMs - window.firstKeyMs));
+          : window.fieldShownMs - window.lastKeyMs));
         assert.ok(shown !== null && shown <= 100, 'the field showed the eight keys ' +
-          (shown === null ? 'not within 2 s' : `${shown.toFixed(1)} ms after the first key`));
+          (shown === null ? 'not within 2 s' : `${shown.toFixed(1)} ms after the last key`));
+        await cdp.detach();
         if (!m.query) {
           await page.keyboard.down('Enter');
           await page.waitForFunction(() => Module.FS.analyzePath('/CLAYVANE/ABCDEFGH.POT').exists,
