@@ -99,6 +99,12 @@ Target checkTarget(const std::string& path, const OutputWriteOptions& options,
         reason = path + " is the shape file itself";
         return Target::Refused;
       }
+      if (options.earlier != nullptr) {
+        if (const std::string* writer = options.earlier->writerOf(identityOf(info))) {
+          reason = path + " was written by this run from " + *writer;
+          return Target::Refused;
+        }
+      }
     }
     if (!options.force) {
       reason = existsReason(path);
@@ -241,11 +247,9 @@ void WrittenFiles::add(const FileIdentity& file, std::string input) {
   if (file.known) inputs_.insert_or_assign({file.device, file.inode}, std::move(input));
 }
 
-const std::string* WrittenFiles::writerOf(const std::string& path) const {
-  struct stat info {};
-  if (inputs_.empty() || ::stat(path.c_str(), &info) != 0) return nullptr;
-  const auto found = inputs_.find(
-      {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)});
+const std::string* WrittenFiles::writerOf(const FileIdentity& file) const {
+  if (!file.known) return nullptr;
+  const auto found = inputs_.find({file.device, file.inode});
   return found == inputs_.end() ? nullptr : &found->second;
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/export_io.h"
-#include "cli/export_solid.h"
 #include "cli/export_options.h"
+#include "cli/export_solid.h"
 #include "cli/export_world.h"
 #include "text/printable.h"
 
@@ -43,15 +43,6 @@ struct Buffers {
   std::vector<std::string> warnings;
 };
 
-// A later input of the run never writes over what an earlier one wrote, even with --force:
-// two inputs that give one output would otherwise leave only the last one's file.
-bool notWrittenYet(const std::string& target, const WrittenFiles& written, std::string& reason) {
-  const std::string* earlier = written.writerOf(target);
-  if (earlier == nullptr) return true;
-  reason = target + " was written by this run from " + *earlier;
-  return false;
-}
-
 // The bytes of the file for input in text: the world, or the mesh of options.format.
 bool makeOutput(std::span<const std::uint8_t> shape, const std::string& input,
                 const std::string& target, const ExportOptions& options, Buffers& buffers,
@@ -59,7 +50,7 @@ bool makeOutput(std::span<const std::uint8_t> shape, const std::string& input,
   if (options.format == ExportFormat::Wrl) return appendWorldText(shape, buffers.text, reason);
   const std::string name = objectNameFor(target.empty() ? input : target);
   return appendSolidOutput(shape, options, name, buffers.mesh, buffers.text, reason,
-                          buffers.warnings) == SolidStatus::Done;
+                           buffers.warnings) == SolidStatus::Done;
 }
 
 // Converts one shape file; the file it writes is added to written.
@@ -73,21 +64,20 @@ bool exportOne(const std::string& input, const ExportOptions& options, Buffers& 
   bool ok = read.has_value();
   if (ok && options.info) {
     ok = solidInfoLine(*read, options, printable(input), buffers.mesh, buffers.text, reason,
-                      buffers.warnings) == SolidStatus::Done;
+                       buffers.warnings) == SolidStatus::Done;
     if (ok) ok = writeOutputToStdout(buffers.text, reason);
   } else if (ok) {
     const std::string target = options.toStdout         ? std::string()
                                : options.output.empty() ? outputPathFor(input, options.format)
                                                         : options.output;
-    if (!options.toStdout) ok = notWrittenYet(target, written, reason);
-    if (ok) ok = makeOutput(*read, input, target, options, buffers, reason);
+    ok = makeOutput(*read, input, target, options, buffers, reason);
     if (ok && options.toStdout) {
       ok = writeOutputToStdout(buffers.text, reason);
     } else if (ok) {
       FileIdentity made;
-      ok =
-          writeOutputFile(target, buffers.text,
-                          OutputWriteOptions{options.force, options.sync, identity}, reason, &made);
+      ok = writeOutputFile(target, buffers.text,
+                           OutputWriteOptions{options.force, options.sync, identity, &written},
+                           reason, &made);
       if (ok) written.add(made, input);
     }
   }
