@@ -1,6 +1,5 @@
-// The closed-mesh check: corners welded through a hash table of positions, then the directed
-// edges grouped by the vertex they leave and by the one they enter, so that each edge's
-// opposite is found by marking.
+// The closed-mesh check: corners welded through a hash table of positions, then the triangles'
+// corners grouped by their vertex, so that each edge's opposite is found by marking.
 #include "solid/solid_check.h"
 
 #include <algorithm>
@@ -164,14 +163,13 @@ SolidCheckResult checkSolid(const Solid& mesh, SolidPrecision precision,
     return kBroken;
   }
 
-  // The directed edges grouped by the vertex they leave, and by the vertex they enter (counting
-  // sorts). A triangle leaves and enters each of its corners once, so every vertex leaves as
-  // often as it is entered and one table of group starts serves both. Every edge must run once
-  // each way: no vertex leaves twice towards one neighbour, and each vertex it leaves towards
-  // also enters it.
+  // The triangles' corners grouped by their vertex (a counting sort), each with the vertex
+  // after it and the one before it in its triangle: the vertex leaves towards the one after
+  // and is entered from the one before. A vertex therefore leaves as often as it is entered.
+  // Every edge must run once each way: no vertex leaves twice towards one neighbour, and each
+  // vertex it leaves towards also enters it.
   std::vector<std::uint32_t>& starts = workspace.starts;
-  std::vector<std::uint32_t>& targets = workspace.targets;
-  std::vector<std::uint32_t>& sources = workspace.sources;
+  std::vector<SolidCheckWorkspace::Corner>& corners = workspace.corners;
   starts.assign(vertexCount + 1, 0);
   for (const SolidTriangle& tri : mesh.triangles) {
     ++starts[welded[tri.a] + 1];
@@ -179,30 +177,23 @@ SolidCheckResult checkSolid(const Solid& mesh, SolidPrecision precision,
     ++starts[welded[tri.c] + 1];
   }
   for (std::size_t v = 0; v < vertexCount; ++v) starts[v + 1] += starts[v];
-  targets.resize(3 * mesh.triangles.size());
-  sources.resize(3 * mesh.triangles.size());
+  corners.resize(3 * mesh.triangles.size());
   workspace.filled.assign(starts.begin(), starts.end() - 1);
-  workspace.filledIn.assign(starts.begin(), starts.end() - 1);
-  std::uint32_t* const out = workspace.filled.data();
-  std::uint32_t* const in = workspace.filledIn.data();
-  const auto edge = [&](std::uint32_t from, std::uint32_t to) {
-    targets[out[from]++] = to;
-    sources[in[to]++] = from;
-  };
+  std::uint32_t* const fill = workspace.filled.data();
   for (const SolidTriangle& tri : mesh.triangles) {
     const std::uint32_t a = welded[tri.a], b = welded[tri.b], c = welded[tri.c];
-    edge(a, b);
-    edge(b, c);
-    edge(c, a);
+    corners[fill[a]++] = {b, c};
+    corners[fill[b]++] = {c, a};
+    corners[fill[c]++] = {a, b};
   }
   workspace.entered.assign(vertexCount, kNoVertex);
   workspace.left.assign(vertexCount, kNoVertex);
   std::uint32_t* const entered = workspace.entered.data();
   std::uint32_t* const left = workspace.left.data();
   for (std::uint32_t v = 0; v < vertexCount; ++v) {
-    for (std::uint32_t i = starts[v]; i < starts[v + 1]; ++i) entered[sources[i]] = v;
+    for (std::uint32_t i = starts[v]; i < starts[v + 1]; ++i) entered[corners[i].before] = v;
     for (std::uint32_t i = starts[v]; i < starts[v + 1]; ++i) {
-      const std::uint32_t to = targets[i];
+      const std::uint32_t to = corners[i].after;
       if (left[to] == v) {
         reason = "edge " + edgeText(v, to) + " runs the same way in two triangles";
         return kBroken;

@@ -15,11 +15,13 @@ namespace clayvane {
 
 // The check's tables, kept between meshes.
 struct SolidCheckWorkspace {
-  std::vector<std::uint32_t> starts;   // where each vertex's edges start in targets and sources
-  std::vector<std::uint32_t> targets;  // the far ends of the edges leaving each vertex
-  std::vector<std::uint32_t> sources;  // the near ends of the edges entering each vertex
-  std::vector<std::uint32_t> filled;   // fill cursors of targets and of sources
-  std::vector<std::uint32_t> filledIn;
+  // A corner of a triangle: the vertices after and before it (counter-clockwise).
+  struct Corner {
+    std::uint32_t after, before;
+  };
+  std::vector<std::uint32_t> starts;     // where each vertex's corners start in corners
+  std::vector<Corner> corners;           // the corners, grouped by their vertex
+  std::vector<std::uint32_t> filled;     // fill cursors of corners
   std::vector<std::uint32_t> entered;    // the last vertex each vertex was seen entering
   std::vector<std::uint32_t> left;       // the last vertex each vertex was seen leaving towards
   std::vector<std::uint32_t> positions;  // the weld's hash table of vertex indices
