@@ -38,6 +38,7 @@ void reportWarnings(std::string_view input, const std::vector<std::string>& warn
 // What every file reuses, so that a batch allocates once.
 struct Buffers {
   ShapeBytes bytes{};
+  MeshBuffer grid;  // a world's export grid
   std::string text;
   SolidWorkspace mesh;
   std::vector<std::string> warnings;
@@ -47,7 +48,8 @@ struct Buffers {
 bool makeOutput(std::span<const std::uint8_t> shape, const std::string& input,
                 const std::string& target, const ExportOptions& options, Buffers& buffers,
                 std::string& reason) {
-  if (options.format == ExportFormat::Wrl) return appendWorldText(shape, buffers.text, reason);
+  if (options.format == ExportFormat::Wrl)
+    return appendWorldText(shape, buffers.grid, buffers.text, reason);
   const std::string name = objectNameFor(target.empty() ? input : target);
   return appendSolidOutput(shape, options, name, buffers.mesh, buffers.text, reason,
                            buffers.warnings) == SolidStatus::Done;
