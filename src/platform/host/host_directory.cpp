@@ -5,12 +5,24 @@
 
 namespace clayvane {
 
+namespace {
+
+// A name without a separator (the common case of a batch run in its folder) is its own base
+// name in the working directory, with no path to take apart.
+bool isBareName(const std::string& path) {
+  return path.find('/') == std::string::npos;
+}
+
+}  // namespace
+
 std::string directoryOfPath(const std::string& path) {
+  if (isBareName(path)) return ".";
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   return parent.empty() ? std::string(".") : parent.string();
 }
 
 std::string baseNameOf(const std::string& path) {
+  if (isBareName(path)) return path;
   return std::filesystem::path(path).filename().string();
 }
 

@@ -23,6 +23,8 @@ TEST(HostPathTest, DirectoryNameAndStem) {
       {"d.x/vase", "d.x", "vase", "d.x/vase"},
       {"dir/.pot", "dir", ".pot", "dir/"},
       {"noext", ".", "noext", "noext"},
+      {".pot", ".", ".pot", ""},
+      {"", ".", "", ""},
       {"caf\xC3\xA9/pot\xE2\x82\xAC.pot", "caf\xC3\xA9", "pot\xE2\x82\xAC.pot",
        "caf\xC3\xA9/pot\xE2\x82\xAC"},
   };
