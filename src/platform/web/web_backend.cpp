@@ -39,6 +39,8 @@ struct PresentState {
   // The screen's poll loop since it last found something new or took the page's events.
   PollPass pass;
   double lastYieldMs = 0;
+  // When the last timed sleep was due to end: timed sleeps keep a 10 ms beat from it.
+  double tickMs = -1e9;
 };
 PresentState present;
 
@@ -157,7 +159,17 @@ void endDeviceCall(bool foundNew, CallSite site) {
   // waits for its frame: then the sleep lasts until the next event, which costs an idle tab
   // nothing; otherwise at most 10 ms, for the repeat's timing.
   const bool timed = nextKeyRepeatMs().has_value() || web::presentNeeded();
-  web::sleepFor(timed ? web::kIdleWaitMs : -1, web::presentNeeded());
+  double wait = -1;
+  if (timed) {
+    // The next beat of 10 ms from the last one, so that the timer's own lateness does not add
+    // up over a repeating key; a beat already past starts a new one from now.
+    const double at = web::now();
+    double until = web::present.tickMs + web::kIdleWaitMs;
+    if (until <= at) until = at + web::kIdleWaitMs;
+    web::present.tickMs = until;
+    wait = until - at;
+  }
+  web::sleepFor(wait, web::presentNeeded());
   web::update(device::CallStage::End);
 }
 
