@@ -60,13 +60,12 @@ struct OutputWriteOptions {
 // one), so a failure leaves any older file untouched and no new one. Refuses an existing path
 // unless force; refuses in any case the input itself, a file that options.earlier holds,
 // anything but a regular file, a read-only file (no write bit) and a path in a read-only
-// directory. A symbolic link to an existing file
-// is written through: the file it names is replaced and the link stays. With force, a target
-// that another writer makes meanwhile is replaced, and a file that is replaced passes its
-// permission bits (and, for root, its owner and group) on to the new one, which has them before
-// it takes the name; a new file has the mode of a plain create. Stale temporary files of writers
-// that were killed are removed from the directory written into. When written is given it is set
-// to the file made.
+// directory. A symbolic link to an existing file is written through: the file it names is
+// replaced and the link stays. With force, a target that another writer makes meanwhile is
+// replaced, and a file that is replaced passes its permission bits (and, for root, its owner
+// and group) on to the new one, which has them before it takes the name; a new file has the
+// mode of a plain create. Stale temporary files of writers that were killed are removed from
+// the directory written into. When written is given it is set to the file made.
 bool writeOutputFile(const std::string& path, std::string_view text,
                      const OutputWriteOptions& options, std::string& reason,
                      FileIdentity* written = nullptr);
